@@ -1,0 +1,359 @@
+#include "vorlek/engine.h"
+
+#include <algorithm>
+#include <string>
+
+#include "vorlek/tables.h"
+
+namespace vorlek {
+namespace {
+
+constexpr std::int16_t kSpawnColumn = 3;
+constexpr std::int16_t kSpawnRow = 19;
+constexpr int kSpawnPoints = 10;
+constexpr int kRowPoints = 150;
+constexpr std::int16_t kFirstLevelInterval = 500;
+constexpr int kFastDropInterval = 1;
+constexpr int kTopRow = 19;
+constexpr int kScannedRows = 20;
+constexpr int kMaxScore = INT16_MAX;
+
+constexpr bool InBoard(int cell) { return cell >= 0 && cell < BoardCells; }
+constexpr int RowOf(int cell) { return cell / BoardColumns + 1; }
+
+}  // namespace
+
+void PlaceBlocks(GameState& state) {
+    const BlockOffsets* offsets = ShapeOffsets(state.PieceType, state.Rotation);
+    if (offsets == nullptr) return;
+    for (std::size_t i = 1; i <= 3; ++i) {
+        state.BlockX[i] = static_cast<std::int16_t>(state.BlockX[0] + (*offsets)[i - 1].dx);
+        state.BlockY[i] = static_cast<std::int16_t>(state.BlockY[0] + (*offsets)[i - 1].dy);
+    }
+}
+
+// --- cells ------------------------------------------------------------------
+
+bool Engine::IsEmpty(int cell) const { return InBoard(cell) && game_.board[static_cast<std::size_t>(cell)] == EmptyTile; }
+
+void Engine::Paint(int cell, Tile tile) {
+    // Moves and the gravity step keep the piece on the board; this only guards
+    // the board against a piece set up out of it.
+    if (InBoard(cell)) game_.board[static_cast<std::size_t>(cell)] = tile;
+}
+
+void Engine::ClearWell() {
+    std::fill_n(game_.board.begin(), WellCells, EmptyTile);
+}
+
+void Engine::ErasePiece() {
+    if (!game_.pieceDrawn) return;
+    for (int i = 0; i < 4; ++i) Paint(BlockCell(state_, i), EmptyTile);
+    game_.pieceDrawn = false;
+}
+
+void Engine::DrawPiece() {
+    const Tile tile = PieceTile(state_.PieceType, Option(Option::mnuFdif));
+    for (int i = 0; i < 4; ++i) Paint(BlockCell(state_, i), tile);
+    game_.pieceDrawn = true;
+}
+
+bool Engine::IsLandedTile(int cell) const {
+    if (RowOf(cell) > kScannedRows || IsEmpty(cell)) return false;
+    if (!game_.pieceDrawn) return true;
+    for (int i = 0; i < 4; ++i)
+        if (BlockCell(state_, i) == cell) return false;
+    return true;
+}
+
+// Whether every block of the piece as moved lies in the board, above the floor
+// and off the landed tiles.
+bool Engine::FitsOnBoard(const GameState& moved) const {
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int column = moved.BlockX[i];
+        const int row = moved.BlockY[i];
+        if (column < 1 || column > BoardColumns || row < 1 || row > BoardRows) return false;
+        if (IsLandedTile(CellIndex(column, row))) return false;
+    }
+    return true;
+}
+
+// --- preview and spawn --------------------------------------------------------
+
+void Engine::ShowNextPiece() {
+    game_.preview.fill(EmptyTile);
+    const auto* cells = PreviewShape(state_.NextType);
+    if (cells == nullptr) return;
+    const Tile tile = state_.NextType == 1 ? Tile{0} : PieceTile(state_.NextType, Option(Option::mnuFdif));
+    for (std::int8_t cell : *cells) game_.preview[static_cast<std::size_t>(cell)] = tile;
+}
+
+int Engine::DrawType() {
+    const double u = window_.Random();
+    return std::clamp(1 + static_cast<int>(7.0 * u), 1, 7);
+}
+
+void Engine::AddScore(int points) {
+    game_.Score = static_cast<std::int16_t>(std::min(game_.Score + points, kMaxScore));
+}
+
+void Engine::ShowScore() { window_.SetLabelText(Label::Label2, std::to_string(game_.Score)); }
+
+void Engine::SpawnPiece() {
+    window_.SetTimerInterval(state_.DropInterval);
+    state_.BlockX[0] = kSpawnColumn;
+    state_.BlockY[0] = kSpawnRow;
+    game_.pieceDrawn = false;
+    state_.PieceType = state_.NextType;
+    window_.Reseed();
+    // A repeat of the last type is accepted once; RepeatUsed is cleared below
+    // at every spawn, so in effect every draw is accepted.
+    for (;;) {
+        state_.NextType = static_cast<std::int16_t>(DrawType());
+        if (state_.NextType != state_.LastType) break;
+        if (state_.RepeatUsed == False) {
+            state_.RepeatUsed = True;
+            break;
+        }
+    }
+    state_.LastType = state_.NextType;
+    state_.RepeatUsed = False;
+    AddScore(kSpawnPoints);
+    ShowScore();
+    state_.Rotation = 0;
+    if (Option(Option::mnuWL)) UpdateLevel();
+    PlaceBlocks(state_);
+    ShowNextPiece();
+    state_.Landed = False;
+}
+
+void Engine::UpdateLevel() {
+    for (const LevelRow& row : LevelTable()) {
+        if (game_.Score < row.threshold) continue;
+        state_.DropInterval = row.interval;
+        ShowLevelText(row.text);
+    }
+}
+
+// --- gravity -------------------------------------------------------------------
+
+void Engine::CheckBlocksBelow() {
+    for (int i = 0; i < 4; ++i) {
+        const int below = BlockCell(state_, i) - BoardColumns;
+        if (below < 0) return;
+        if (!IsEmpty(below)) state_.Landed = True;
+    }
+}
+
+void Engine::CheckFloor() {
+    const auto threshold = FloorThreshold(state_.PieceType, state_.Rotation);
+    if (threshold && state_.BlockY[0] <= *threshold) state_.Landed = True;
+}
+
+void Engine::Timer1_Timer() {
+    ErasePiece();
+    GameState lowered = state_;
+    --lowered.BlockY[0];
+    PlaceBlocks(lowered);
+    // A piece whose way down is taken (after a move beside a landed tile, or a
+    // spawn onto a full well) rests where it is.
+    const bool blocked = !FitsOnBoard(lowered);
+    if (!blocked) state_ = lowered;
+    PlaceBlocks(state_);
+    CheckBlocksBelow();
+    if (blocked) state_.Landed = True;
+    DrawPiece();
+    CheckFloor();
+    if (state_.Landed == True) {
+        ClearFullRows();
+        SpawnPiece();
+        if (Option(Option::mnuSoun)) window_.PlayCue(Cue::Landing);
+        state_.Landed = False;
+    }
+    if (Option(Option::mnuSoun)) window_.PlayCue(Cue::Step);
+}
+
+// --- rows and game over ----------------------------------------------------------
+
+void Engine::ClearFullRows() {
+    int r = 1;
+    for (;;) {
+        const int first = CellIndex(1, r);
+        bool full = true;
+        for (int c = 0; c < BoardColumns; ++c) full = full && !IsEmpty(first + c);
+        if (!full) {
+            if (r >= kScannedRows) break;
+            ++r;
+            continue;
+        }
+        if (r == kScannedRows) {
+            // Nothing lies above row 20 to drop into it: empty it, or the scan never ends.
+            std::fill_n(game_.board.begin() + first, BoardColumns, EmptyTile);
+        } else {
+            for (int i = first; i < CellIndex(1, kTopRow + 1); ++i)
+                game_.board[static_cast<std::size_t>(i)] = game_.board[static_cast<std::size_t>(i + BoardColumns)];
+        }
+        if (Option(Option::mnuSoun)) window_.PlayCue(Cue::Row);
+        AddScore(kRowPoints);
+        ShowScore();
+        ++state_.LinesCleared;
+        window_.SetLabelText(Label::Label4, std::to_string(state_.LinesCleared));
+        r = 1;
+    }
+    const int top = CellIndex(1, kTopRow);
+    for (int c = 0; c < BoardColumns; ++c) {
+        if (!IsEmpty(top + c)) {
+            GameOver();
+            break;
+        }
+    }
+}
+
+void Engine::GameOver() {
+    SetTimerEnabled(false);
+    SetYouLooseVisible(true);
+    window_.OfferHighScore(game_.Score);
+    game_.Score = 0;
+    state_.LinesCleared = 0;
+    ShowLevelText(Option(Option::mnuWL) ? "0" : "No level");
+    ClearWell();
+}
+
+void Engine::SetTimerEnabled(bool enabled) {
+    game_.timerEnabled = enabled;
+    window_.SetTimerEnabled(enabled);
+}
+
+void Engine::SetYouLooseVisible(bool visible) {
+    game_.youLooseShown = visible;
+    window_.SetLabelVisible(Label::Label6, visible);
+}
+
+// --- lifecycle --------------------------------------------------------------------
+
+void Engine::Form_Load() {
+    ClearWell();
+    game_.preview.fill(EmptyTile);
+    state_.GameIdle = True;
+}
+
+void Engine::mnuNew_Click() {
+    if (game_.youLooseShown) {
+        SetYouLooseVisible(false);
+        state_.GameIdle = True;
+    }
+    if (state_.GameIdle == True) {
+        state_.GameIdle = False;
+    } else {
+        if (!window_.Confirm(kNewGameQuestion, kNewGameTitle)) return;
+        ClearWell();
+    }
+    game_.Score = 0;
+    state_.LinesCleared = 0;
+    state_.DropInterval = kFirstLevelInterval;
+    state_.RepeatUsed = False;
+    window_.Reseed();
+    state_.NextType = static_cast<std::int16_t>(DrawType());
+    SpawnPiece();
+    window_.SetLabelVisible(Label::Label8, false);
+    ShowLevelText(Option(Option::mnuWL) ? "1" : "No level");
+    SetTimerEnabled(true);
+}
+
+// --- keys -------------------------------------------------------------------------
+
+void Engine::Form_KeyDown(int keyCode) {
+    const int blockCell = static_cast<std::int16_t>(BlockCell(state_, 0));
+    // Steps and turns need a piece in play: before the first game and after
+    // game over the timer is off and there is none.
+    const bool inPlay = game_.timerEnabled;
+    switch (keyCode) {
+        case KeyLeft:
+            if (inPlay) StepLeft(blockCell);
+            break;
+        case KeyRight:
+            if (inPlay) StepRight();
+            break;
+        case KeyUp:
+            if (inPlay) Turn();
+            break;
+        case KeyDown:
+            if (state_.FastDrop == False) {
+                state_.FastDrop = True;
+                window_.SetTimerInterval(kFastDropInterval);
+            }
+            break;
+        case KeyQ:
+            state_.PieceType = 8;
+            break;
+        default:
+            break;
+    }
+}
+
+void Engine::Form_KeyUp() { state_.FastDrop = False; }
+
+void Engine::Move(const GameState& moved) {
+    if (!FitsOnBoard(moved)) return;
+    ErasePiece();
+    state_ = moved;
+    DrawPiece();
+}
+
+void Engine::StepLeft(int blockCell) {
+    const StepRule* rule = FindStepRule(state_.PieceType, state_.Rotation);
+    if (rule == nullptr || state_.BlockX[0] < rule->leftBound) return;
+    if (rule->leftCell != 0 && !IsEmpty(blockCell + rule->leftCell)) return;
+    GameState moved = state_;
+    --moved.BlockX[0];
+    PlaceBlocks(moved);
+    Move(moved);
+}
+
+void Engine::StepRight() {
+    const StepRule* rule = FindStepRule(state_.PieceType, state_.Rotation);
+    if (rule == nullptr || state_.BlockX[0] > rule->rightBound) return;
+    GameState moved = state_;
+    ++moved.BlockX[0];
+    PlaceBlocks(moved);
+    Move(moved);
+}
+
+void Engine::Turn() {
+    GameState moved = state_;
+    if (state_.PieceType == 1 || state_.PieceType == 8) {
+        // No turn: the blocks are placed and painted again where they are, so a
+        // one-cell piece leaves the rest of its former shape behind.
+        PlaceBlocks(moved);
+        if (!FitsOnBoard(moved)) return;
+        state_ = moved;
+        DrawPiece();
+        return;
+    }
+    const TurnRule* rule = FindTurnRule(state_.PieceType, state_.Rotation);
+    if (rule == nullptr || state_.BlockX[0] < rule->minColumn || state_.BlockX[0] > rule->maxColumn) return;
+    moved.Rotation = rule->newRotation;
+    PlaceBlocks(moved);
+    Move(moved);
+}
+
+bool Engine::SetPiece(int pieceType, int rotation, int column, int row) {
+    GameState moved = state_;
+    moved.PieceType = static_cast<std::int16_t>(pieceType);
+    moved.Rotation = static_cast<std::int16_t>(rotation);
+    moved.BlockX[0] = static_cast<std::int16_t>(column);
+    moved.BlockY[0] = static_cast<std::int16_t>(row);
+    if (ShapeOffsets(pieceType, rotation) == nullptr) return false;
+    PlaceBlocks(moved);
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (moved.BlockX[i] < 1 || moved.BlockX[i] > BoardColumns || moved.BlockY[i] < 1 ||
+            moved.BlockY[i] > BoardRows)
+            return false;
+    }
+    ErasePiece();
+    state_ = moved;
+    DrawPiece();
+    return true;
+}
+
+}  // namespace vorlek
