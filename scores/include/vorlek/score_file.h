@@ -1,0 +1,78 @@
+// The score file: ten records, each a quoted name, a comma, a quoted score and
+// CR LF, in Windows-1252. Texts are UTF-8 inside the program.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorlek {
+
+inline constexpr int kPlaces = 10;
+
+struct ScoreRow {
+    std::string name;
+    std::string score;  // compared by ScoreValue
+
+    bool operator==(const ScoreRow&) const = default;
+};
+
+using ScoreRows = std::array<ScoreRow, kPlaces>;  // place r at index r - 1
+
+// Splits the bytes of a score file, fed in pieces of any size, into fields and
+// puts them into the rows in file order: name of place 1, its score, name of
+// place 2... Fields past the tenth place are dropped as they pass, so memory
+// stays bounded by the rows kept. No input makes it stop or fail.
+class ScoreReader {
+  public:
+    explicit ScoreReader(ScoreRows& rows) : rows_(rows) {}
+
+    void Feed(std::string_view bytes);
+    void Finish();  // the end of the file: places a field that is still open
+
+  private:
+    enum class Where { FieldStart, Unquoted, Quoted, AfterQuote };
+
+    void Take(char byte);
+    void EndField();
+    bool Keeping() const { return field_ < 2 * kPlaces; }
+
+    ScoreRows& rows_;
+    Where where_ = Where::FieldStart;
+    long long field_ = 0;  // fields placed so far
+    std::string text_;     // the open field's bytes, only while it is kept
+};
+
+// Reads the file into the places it reaches; false, changing no row, when it cannot be opened or read.
+bool LoadScores(const std::filesystem::path& file, ScoreRows& rows);
+
+// The file's bytes for the rows.
+std::string FormatScores(const ScoreRows& rows);
+
+// Replaces the file whole by writing a new file beside it and renaming it over
+// the old one; on failure the old file is untouched and the reason is returned.
+std::optional<std::string> SaveScores(const std::filesystem::path& file, const ScoreRows& rows);
+
+// Scores.sys in the folder of the running executable.
+std::filesystem::path DefaultScoresPath();
+
+// The number a score text begins with: leading blanks skipped, an optional minus
+// sign, digits, an optional point and digits; 0 when it begins with no number.
+double ScoreValue(std::string_view text);
+
+// The place 1..10 that score takes (the first row whose value is less), or 11.
+int FindPlace(const ScoreRows& rows, std::int16_t score);
+
+// A typed name as it is stored: double quotes become apostrophes and control
+// characters blanks, so that the file reads back as the same rows.
+std::string CommittedName(std::string_view typed);
+
+// Windows-1252 bytes to UTF-8; the five bytes it leaves undefined keep their code points.
+std::string Utf8FromWindows1252(std::string_view bytes);
+// UTF-8 to Windows-1252; a character it cannot hold, or a byte that is not UTF-8, becomes '?'.
+std::string Windows1252FromUtf8(std::string_view text);
+
+}  // namespace vorlek
