@@ -1,0 +1,69 @@
+// Drives the engine through the runner's headless window and reads the board
+// as rows of characters: 0-6 a tile, '.' empty, '-' no tile.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "headless_window.h"
+#include "vorlek/engine.h"
+
+namespace vorlek::testing {
+
+class EngineTest : public ::testing::Test {
+  protected:
+    EngineTest() { Engine(game, window).Form_Load(); }
+
+    Engine engine() { return Engine(game, window); }
+
+    void Queue(std::initializer_list<int> types) {
+        for (int t : types) window.QueueDraw((t - 0.5) / 7.0);
+    }
+    // Starts a game whose first piece is `first` and whose next is `next`.
+    void NewGame(int first = 1, int next = 1) {
+        Queue({first, next});
+        engine().mnuNew_Click();
+    }
+    void Tick(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            if (window.TimerEnabled()) engine().Timer1_Timer();
+    }
+    void Key(int code) { engine().Form_KeyDown(code); }
+    void Click(MenuItem item) { window.ClickOption(item); }
+
+    std::string Row(int row) const {
+        std::string text;
+        for (int c = 1; c <= BoardColumns; ++c) text += CellChar(game.board[CellIndex(c, row)]);
+        return text;
+    }
+    void SetRow(int row, const std::string& cells) {
+        for (int c = 1; c <= BoardColumns; ++c) game.board[CellIndex(c, row)] = FromChar(cells[c - 1]);
+    }
+    // The operation lines logged since the last call.
+    std::vector<std::string> TakeLog() {
+        std::vector<std::string> lines;
+        std::istringstream in(log.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        log.str("");
+        return lines;
+    }
+    // Cells of rows 1..21 that hold a coloured tile.
+    int ColouredCells() const {
+        int n = 0;
+        for (Tile t : game.board) n += (t >= 0 && t < EmptyTile);
+        return n;
+    }
+
+    static char CellChar(Tile t) { return t == EmptyTile ? '.' : t == NoTile ? '-' : static_cast<char>('0' + t); }
+    static Tile FromChar(char c) { return c == '.' ? EmptyTile : c == '-' ? NoTile : static_cast<Tile>(c - '0'); }
+
+    Game game;
+    std::ostringstream log;
+    HeadlessWindow window{log};
+};
+
+}  // namespace vorlek::testing

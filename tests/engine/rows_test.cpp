@@ -1,0 +1,120 @@
+// Removal of full rows, the row score and game over.
+#include <algorithm>
+
+#include "engine_fixture.h"
+
+namespace vorlek::testing {
+namespace {
+
+class RowsTest : public EngineTest {
+  protected:
+    RowsTest() { NewGame(2, 1); }
+    // Drops a standing bar into column `column` with block 0 in `row`, and lets it land.
+    void DropBar(int column, int row) {
+        ASSERT_TRUE(engine().SetPiece(2, 1, column, row));
+        // A landing spawns the next piece, which is not drawn until its first step.
+        do Tick();
+        while (game.pieceDrawn && window.TimerEnabled());
+    }
+    bool Logged(const std::string& line) {
+        const auto lines = TakeLog();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+};
+
+TEST_F(RowsTest, FullRowsAroundARowThatIsNotFull) {
+    SetRow(1, "1111.111");
+    SetRow(2, "2.22.222");
+    SetRow(3, "3333.333");
+    SetRow(4, "4444.44.");
+    SetRow(5, "5555..55");
+    DropBar(5, 3);  // fills column 5 of rows 1..4
+    EXPECT_EQ(Row(1), "2.221222") << "row 2 dropped by one full row";
+    EXPECT_EQ(Row(2), "4444144.") << "row 4 dropped by two";
+    EXPECT_EQ(Row(3), "5555..55");
+    EXPECT_EQ(Row(4), "........");
+    EXPECT_EQ(game.state.LinesCleared, 2);
+    EXPECT_EQ(game.Score, 10 + 300 + 10);
+}
+
+TEST_F(RowsTest, ATileInRow19GoesOnWhenARowBelowIsRemoved) {
+    for (int row = 1; row <= 15; ++row) SetRow(row, ".0000000");
+    SetRow(16, "0000000.");
+    SetRow(17, "0000000.");
+    SetRow(18, "0.......");
+    DropBar(8, 18);  // lands in rows 16..19 of column 8, completing rows 16 and 17
+    EXPECT_TRUE(window.TimerEnabled()) << "the game goes on";
+    EXPECT_FALSE(window.LabelVisible(Label::Label6));
+    EXPECT_EQ(Row(19), "........");
+    EXPECT_EQ(Row(17), ".......1");
+    EXPECT_EQ(Row(16), "0......1");
+}
+
+TEST_F(RowsTest, ATileInRow20AlwaysEndsTheGame) {
+    for (int row = 1; row <= 16; ++row) SetRow(row, ".0000000");
+    for (int row = 17; row <= 18; ++row) SetRow(row, "0000000.");
+    DropBar(8, 19);  // lands in rows 17..20, completing rows 17 and 18
+    EXPECT_FALSE(window.TimerEnabled());
+    EXPECT_TRUE(window.LabelVisible(Label::Label6));
+}
+
+TEST_F(RowsTest, GameOverResetsTheGameButNotEveryLabel) {
+    window.SetLabelText(Label::Label4, "7");
+    game.state.LinesCleared = 7;
+    for (int row = 1; row <= 16; ++row) SetRow(row, "00000.00");
+    SetRow(17, "0.000000");  // completed and removed by the last landing
+    game.Score = 1000;
+    TakeLog();
+    DropBar(2, 19);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{
+                             "cue row", "label Label2 \"1150\"", "label Label4 \"8\"", "timer off", "show Label6",
+                             "offer 1150", "label lblLevel \"No level\"", "interval 500", "label Label2 \"10\"",
+                             "cue landing", "cue step"}));
+    for (int row = 1; row <= 20; ++row) EXPECT_EQ(Row(row), "........") << row;
+    EXPECT_EQ(game.state.LinesCleared, 0);
+    EXPECT_EQ(window.LabelText(Label::Label4), "8") << "the finished game's count stays shown";
+    EXPECT_EQ(game.Score, 10);
+    EXPECT_EQ(game.state.GameIdle, False);
+}
+
+TEST_F(RowsTest, GameOverLevelTextWithAllLevels) {
+    Click(MenuItem::mnuWL);
+    for (int row = 1; row <= 17; ++row) SetRow(row, "00000.00");
+    DropBar(2, 19);
+    EXPECT_EQ(window.LabelText(Label::lblLevel), "0");
+}
+
+TEST_F(RowsTest, NewGameAfterGameOverAsksNothingAndKeepsTheBoard) {
+    for (int row = 1; row <= 17; ++row) SetRow(row, "00000.00");
+    DropBar(2, 19);
+    ASSERT_TRUE(window.LabelVisible(Label::Label6));
+    const Board wellAfterGameOver = game.board;
+    Queue({3, 3});
+    TakeLog();
+    engine().mnuNew_Click();
+    const auto lines = TakeLog();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "hide Label6");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("box", 0) == 0; }), 0);
+    EXPECT_EQ(game.board, wellAfterGameOver);
+    EXPECT_TRUE(window.TimerEnabled());
+}
+
+TEST_F(RowsTest, StepAndTurnKeysAreIgnoredAfterGameOver) {
+    for (int row = 1; row <= 17; ++row) SetRow(row, "00000.00");
+    DropBar(2, 19);
+    const Game over = game;
+    for (int key : {KeyLeft, KeyRight, KeyUp}) Key(key);
+    EXPECT_EQ(game, over);
+}
+
+TEST_F(RowsTest, AFullRow20IsEmptiedSoTheScanEnds) {
+    SetRow(20, "12345612");
+    DropBar(4, 3);
+    EXPECT_EQ(Row(20), "........");
+    EXPECT_EQ(game.state.LinesCleared, 1);
+    EXPECT_TRUE(window.TimerEnabled());
+}
+
+}  // namespace
+}  // namespace vorlek::testing
