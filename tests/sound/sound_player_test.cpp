@@ -1,0 +1,275 @@
+// The sound layer against SDL's disk audio driver, which writes what the device
+// plays to a file in real time. The player asks for signed samples, whose
+// silence is zero bytes, so any other byte in that file is sound.
+#include "sound_player.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vorlek {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::duration<double, std::milli>;
+
+void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A 440 Hz tone of the given length, 16-bit mono PCM at 44.1 kHz: not the
+// device's rate, so every play goes through the conversion.
+void WriteTone(const fs::path& path, int milliseconds) {
+    constexpr std::uint32_t rate = 44100;
+    const std::uint32_t frames = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
+    const std::uint32_t dataBytes = frames * 2;
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    PutLittleEndian(out, 36 + dataBytes, 4);
+    out.write("WAVEfmt ", 8);
+    PutLittleEndian(out, 16, 4);        // format chunk size
+    PutLittleEndian(out, 1, 2);         // PCM
+    PutLittleEndian(out, 1, 2);         // channels
+    PutLittleEndian(out, rate, 4);      // frames per second
+    PutLittleEndian(out, rate * 2, 4);  // bytes per second
+    PutLittleEndian(out, 2, 2);         // bytes per frame
+    PutLittleEndian(out, 16, 2);        // bits per sample
+    out.write("data", 4);
+    PutLittleEndian(out, dataBytes, 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const double phase = 2 * std::numbers::pi * 440 * i / rate;
+        PutLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(12000 * std::sin(phase))), 2);
+    }
+}
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+Millis Elapsed(const std::function<void()>& call) {
+    const auto start = Clock::now();
+    call();
+    return Clock::now() - start;
+}
+
+class SoundPlayerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vorlek-sound-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        output_ = dir_ / "played.raw";
+        UseDriver("disk", output_);
+        unsetenv("SDL_DISKAUDIODELAY");  // the driver then keeps pace with real time
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // Read when the player's device is opened.
+    static void UseDriver(const std::string& driver, const fs::path& file) {
+        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    }
+
+    std::string Tone(const std::string& name, int milliseconds) const {
+        WriteTone(dir_ / name, milliseconds);
+        return (dir_ / name).string();
+    }
+
+    std::uintmax_t OutputSize() const {
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(output_, error);
+        return error ? 0 : size;
+    }
+
+    // Non-zero bytes the device has played so far. The driver writes through a
+    // file buffer, so this first waits until a good deal more has been written
+    // (the device goes on playing silence), which pushes out what was played.
+    std::size_t SoundBytes() const {
+        const std::uintmax_t enough = OutputSize() + 32 * 1024;
+        for (const auto giveUp = Clock::now() + 3s; OutputSize() < enough && Clock::now() < giveUp;) {
+            std::this_thread::sleep_for(5ms);
+        }
+        std::ifstream in(output_, std::ios::binary);
+        std::size_t sound = 0;
+        for (auto byte = std::istreambuf_iterator<char>(in); byte != std::istreambuf_iterator<char>(); ++byte) {
+            if (*byte != 0) ++sound;
+        }
+        return sound;
+    }
+
+    fs::path dir_;
+    fs::path output_;
+};
+
+TEST_F(SoundPlayerTest, EachCueSoundsWholeAndOnce) {
+    const std::string shortTone = Tone("short.wav", 50);
+    const std::string longTone = Tone("long.wav", 200);
+    SoundPlayer player;
+
+    player.PlaySync(shortTone);
+    const std::size_t shortSound = SoundBytes();
+    ASSERT_GT(shortSound, 0u);
+
+    // Four times the length gives four times the sound, whichever the call.
+    player.PlaySync(longTone);
+    const std::size_t afterSync = SoundBytes();
+    EXPECT_NEAR(static_cast<double>(afterSync - shortSound) / static_cast<double>(shortSound), 4.0, 0.5);
+
+    player.PlayAsync(longTone);
+    std::this_thread::sleep_for(300ms);
+    const std::size_t afterAsync = SoundBytes();
+    EXPECT_NEAR(static_cast<double>(afterAsync - afterSync) / static_cast<double>(shortSound), 4.0, 0.5);
+}
+
+TEST_F(SoundPlayerTest, SyncCallReturnsOnlyWhenTheSoundHasEnded) {
+    SoundPlayer player;
+    for (const int length : {50, 200}) {
+        const std::string tone = Tone("tone" + std::to_string(length) + ".wav", length);
+        EXPECT_GE(Elapsed([&] { player.PlaySync(tone); }).count(), 0.9 * length) << length << " ms tone";
+    }
+}
+
+TEST_F(SoundPlayerTest, AsyncCallReturnsWhileTheSoundGoesOn) {
+    const std::string tone = Tone("tone.wav", 500);
+    SoundPlayer player;
+    EXPECT_LT(Elapsed([&] { player.PlayAsync(tone); }).count(), 250);
+    std::this_thread::sleep_for(600ms);
+    EXPECT_GT(SoundBytes(), 0u);
+}
+
+TEST_F(SoundPlayerTest, NewCueCutsTheOneSounding) {
+    const std::string longTone = Tone("long.wav", 1000);
+    const std::string shortTone = Tone("short.wav", 50);
+    SoundPlayer player;
+
+    const auto start = Clock::now();
+    player.PlayAsync(longTone);
+    std::this_thread::sleep_for(100ms);
+    player.PlaySync(shortTone);
+    // Had the long tone been left in the queue, the short one would end after it.
+    EXPECT_LT(Millis(Clock::now() - start).count(), 1000);
+
+    const std::size_t played = SoundBytes();
+    std::this_thread::sleep_for(300ms);  // the long tone would still be sounding
+    EXPECT_EQ(SoundBytes(), played);
+}
+
+TEST_F(SoundPlayerTest, UnplayableFilePlaysNothingAndLeavesTheSoundingCue) {
+    WriteText(dir_ / "broken.wav", "RIFF\x24\x00\x00\x00WAVEfmt not a wave at all");
+    WriteText(dir_ / "empty.wav", "");
+    const std::vector<std::string> unplayable = {
+        (dir_ / "missing.wav").string(),
+        (dir_ / "no-such-folder" / "Down.wav").string(),
+        (dir_ / "broken.wav").string(),
+        (dir_ / "empty.wav").string(),
+        dir_.string(),
+    };
+    const std::string tone = Tone("tone.wav", 1000);
+    SoundPlayer player;
+
+    for (const std::string& path : unplayable) {
+        player.PlayAsync(path);
+        player.PlaySync(path);
+    }
+    EXPECT_EQ(SoundBytes(), 0u);
+
+    player.PlayAsync(tone);
+    for (const std::string& path : unplayable) {
+        // Well before the tone would end: no call waits on a sound it did not start.
+        EXPECT_LT(Elapsed([&] { player.PlaySync(path); }).count(), 500) << path;
+        player.PlayAsync(path);
+    }
+    const std::size_t played = SoundBytes();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_GT(SoundBytes(), played) << "the tone was stopped";
+}
+
+TEST_F(SoundPlayerTest, FileThatCouldNotBeLoadedIsTakenOnceItChanges) {
+    const fs::path path = dir_ / "late.wav";
+    SoundPlayer player;
+
+    player.PlaySync(path.string());
+    WriteText(path, "RIFF but nothing a wave needs");
+    player.PlaySync(path.string());
+    EXPECT_EQ(SoundBytes(), 0u);
+
+    WriteTone(path, 100);
+    EXPECT_GE(Elapsed([&] { player.PlaySync(path.string()); }).count(), 90);
+    EXPECT_GT(SoundBytes(), 0u);
+}
+
+struct BrokenDevice {
+    const char* name;
+    const char* driver;
+    const char* file;  // where the disk driver is told to write, below the test's folder unless absolute
+};
+
+void PrintTo(const BrokenDevice& device, std::ostream* out) { *out << device.name; }
+
+class SoundPlayerWithoutDeviceTest : public SoundPlayerTest, public testing::WithParamInterface<BrokenDevice> {};
+
+TEST_P(SoundPlayerWithoutDeviceTest, EveryCallReturnsAtOnce) {
+    const BrokenDevice& device = GetParam();
+    const fs::path file = fs::path(device.file).is_absolute() ? fs::path(device.file) : dir_ / device.file;
+    UseDriver(device.driver, file);
+    const std::string tone = Tone("tone.wav", 500);
+
+    SoundPlayer player;
+    player.PlayAsync(tone);
+    EXPECT_LT(Elapsed([&] { player.PlaySync(tone); }).count(), 250);
+    player.PlayAsync(tone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SoundPlayerWithoutDeviceTest,
+                         testing::Values(BrokenDevice{"UnknownDriver", "no-such-driver", "played.raw"},
+                                         BrokenDevice{"DeviceThatCannotOpen", "disk", "no-such-folder/played.raw"},
+                                         BrokenDevice{"DeviceThatFailsWhilePlaying", "disk", "/dev/full"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where ALSA finds no card it has its own say on standard error; the player
+// is allowed one line. With a card the device opens and nothing is said.
+TEST_F(SoundPlayerTest, SaysAtMostOneLineWhenThereIsNoSound) {
+    const std::string missing = (dir_ / "missing.wav").string();
+    for (const char* driver : {"alsa", "no-such-driver"}) {
+        UseDriver(driver, output_);
+        testing::internal::CaptureStderr();
+        {
+            SoundPlayer player;
+            player.PlayAsync(missing);
+            player.PlaySync(missing);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << driver << ":\n" << said;
+    }
+}
+
+TEST_F(SoundPlayerTest, LeavesInterruptAndTerminateToTheProgram) {
+    SoundPlayer player;
+    player.PlayAsync(Tone("tone.wav", 50));
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
+    }
+}
+
+}  // namespace
+}  // namespace vorlek
