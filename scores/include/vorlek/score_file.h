@@ -42,7 +42,7 @@ class ScoreReader {
 
     ScoreRows& rows_;
     Where where_ = Where::FieldStart;
-    long long field_ = 0;  // fields placed so far
+    int field_ = 0;       // fields placed so far
     std::string text_;     // the open field's bytes, only while it is kept
 };
 
