@@ -53,7 +53,7 @@ void Engine::ErasePiece() {
 }
 
 void Engine::DrawPiece() {
-    const Tile tile = PieceTile(state_.PieceType, Option(Option::mnuFdif));
+    const Tile tile = PieceTile(state_.PieceType, Checked(Option::mnuFdif));
     for (int i = 0; i < 4; ++i) Paint(BlockCell(state_, i), tile);
     game_.pieceDrawn = true;
 }
@@ -84,7 +84,7 @@ void Engine::ShowNextPiece() {
     game_.preview.fill(EmptyTile);
     const auto* cells = PreviewShape(state_.NextType);
     if (cells == nullptr) return;
-    const Tile tile = state_.NextType == 1 ? Tile{0} : PieceTile(state_.NextType, Option(Option::mnuFdif));
+    const Tile tile = state_.NextType == 1 ? Tile{0} : PieceTile(state_.NextType, Checked(Option::mnuFdif));
     for (std::int8_t cell : *cells) game_.preview[static_cast<std::size_t>(cell)] = tile;
 }
 
@@ -95,6 +95,10 @@ int Engine::DrawType() {
 
 void Engine::AddScore(int points) {
     game_.Score = static_cast<std::int16_t>(std::min(game_.Score + points, kMaxScore));
+}
+
+void Engine::Sound(Cue cue) {
+    if (Checked(Option::mnuSoun)) window_.PlayCue(cue);
 }
 
 void Engine::ShowScore() { window_.SetLabelText(Label::Label2, std::to_string(game_.Score)); }
@@ -121,7 +125,7 @@ void Engine::SpawnPiece() {
     AddScore(kSpawnPoints);
     ShowScore();
     state_.Rotation = 0;
-    if (Option(Option::mnuWL)) UpdateLevel();
+    if (Checked(Option::mnuWL)) UpdateLevel();
     PlaceBlocks(state_);
     ShowNextPiece();
     state_.Landed = False;
@@ -167,10 +171,10 @@ void Engine::Timer1_Timer() {
     if (state_.Landed == True) {
         ClearFullRows();
         SpawnPiece();
-        if (Option(Option::mnuSoun)) window_.PlayCue(Cue::Landing);
+        Sound(Cue::Landing);
         state_.Landed = False;
     }
-    if (Option(Option::mnuSoun)) window_.PlayCue(Cue::Step);
+    Sound(Cue::Step);
 }
 
 // --- rows and game over ----------------------------------------------------------
@@ -193,7 +197,7 @@ void Engine::ClearFullRows() {
             for (int i = first; i < CellIndex(1, kTopRow + 1); ++i)
                 game_.board[static_cast<std::size_t>(i)] = game_.board[static_cast<std::size_t>(i + BoardColumns)];
         }
-        if (Option(Option::mnuSoun)) window_.PlayCue(Cue::Row);
+        Sound(Cue::Row);
         AddScore(kRowPoints);
         ShowScore();
         ++state_.LinesCleared;
@@ -215,7 +219,7 @@ void Engine::GameOver() {
     window_.OfferHighScore(game_.Score);
     game_.Score = 0;
     state_.LinesCleared = 0;
-    ShowLevelText(Option(Option::mnuWL) ? "0" : "No level");
+    ShowLevelText(Checked(Option::mnuWL) ? "0" : "No level");
     ClearWell();
 }
 
@@ -256,7 +260,7 @@ void Engine::mnuNew_Click() {
     state_.NextType = static_cast<std::int16_t>(DrawType());
     SpawnPiece();
     window_.SetLabelVisible(Label::Label8, false);
-    ShowLevelText(Option(Option::mnuWL) ? "1" : "No level");
+    ShowLevelText(Checked(Option::mnuWL) ? "1" : "No level");
     SetTimerEnabled(true);
 }
 

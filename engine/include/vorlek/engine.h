@@ -52,7 +52,8 @@ class Engine {
     bool SetPiece(int pieceType, int rotation, int column, int row);
 
   private:
-    bool Option(vorlek::Option option) const { return window_.IsChecked(option); }
+    bool Checked(Option option) const { return window_.IsChecked(option); }
+    void Sound(Cue cue);  // only while the sound option is checked
     bool IsEmpty(int cell) const;
     void Paint(int cell, Tile tile);
     void ClearWell();
