@@ -1,0 +1,22 @@
+// The program's one typeface, "Courier New" bold, at the pixel sizes the
+// window layout was made for.
+#pragma once
+
+#include <QFont>
+
+namespace vorlek::ui {
+
+// Point sizes of the layout at 96 dots per inch, as pixels, so that text
+// widths do not follow the screen's resolution.
+inline constexpr int kSmallText = 16;   // 12 pt
+inline constexpr int kTitleText = 19;   // 14.25 pt
+inline constexpr int kBannerText = 21;  // 15.75 pt
+
+// Where Courier New is missing, Liberation Mono stands in for it: the two have
+// the same metrics, so every label keeps its text width. Call once after the
+// application object exists.
+void UseCourierNew();
+
+QFont CourierBold(int pixelSize);
+
+}  // namespace vorlek::ui

@@ -1,0 +1,104 @@
+#include "main_view.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "fonts.h"
+
+namespace vorlek::ui {
+
+namespace {
+
+// Frames as filled one-pixel rectangles, ends included: the well's from
+// (19,19) to (171,380), the preview's from (190,112) to (266,171) with its
+// left line reaching up to y 111.
+constexpr std::array<QRect, 8> kFrameLines{{
+    {19, 19, 153, 1},    // top
+    {19, 380, 153, 1},   // bottom
+    {19, 19, 1, 362},    // left
+    {171, 19, 1, 362},   // right
+    {190, 112, 77, 1},   // preview top
+    {190, 171, 77, 1},   // preview bottom
+    {190, 111, 1, 61},   // preview left
+    {266, 112, 1, 60},   // preview right
+}};
+
+QRect TileRect(QPoint origin) { return {origin, QSize(kTileSize, kTileSize)}; }
+
+}  // namespace
+
+QPoint BoardCellOrigin(int cell) {
+    const int column = cell % BoardColumns + 1;
+    const int row = cell / BoardColumns + 1;
+    return {19 + 19 * (column - 1), 361 - 19 * (row - 1)};
+}
+
+QPoint PreviewCellOrigin(int cell) {
+    const int column = cell % PreviewColumns;
+    const int row = cell / PreviewColumns;
+    return {190 + 19 * column, 152 - 19 * row};
+}
+
+MainView::MainView(QWidget* parent) : TexturedWidget(":/background-main.png", parent) {
+    board_.fill(NoTile);
+    preview_.fill(NoTile);
+    setFixedSize(kMainClientSize);
+
+    QLabel* title = AddLabel("Label9", "VORLEK Classic", {184, 24, 81, 41}, kTitleText);
+    title->setWordWrap(true);
+    AddLabel("Label7", "Next:", {184, 80, 57, 17}, kSmallText);
+    AddLabel("Label1", "Score:", {190, 181, 57, 17}, kSmallText);
+    AddLabel("Label3", "Lines:", {188, 229, 65, 17}, kSmallText);
+    AddLabel("Label5", "Level:", {188, 277, 57, 17}, kSmallText);
+    auto keep = [this](Label which, QLabel* label) { labels_[static_cast<std::size_t>(which)] = label; };
+    keep(Label::Label2, AddLabel("Label2", "0", {188, 205, 73, 17}, kSmallText));
+    keep(Label::Label4, AddLabel("Label4", "0", {188, 253, 65, 17}, kSmallText));
+    keep(Label::lblLevel, AddLabel("lblLevel", "No level", {190, 301, 81, 17}, kSmallText));
+    keep(Label::Label6, AddLabel("Label6", "You loose", {38, 195, 105, 25}, kTitleText));
+    keep(Label::Label8, AddLabel("Label8", "Paused", {54, 190, 73, 25}, kTitleText));
+    label(Label::Label6).hide();
+    label(Label::Label8).hide();
+}
+
+void MainView::Show(const Game& game) {
+    for (int cell = 0; cell < kVisibleCells; ++cell) {
+        Tile& painted = board_[static_cast<std::size_t>(cell)];
+        const Tile tile = game.board[static_cast<std::size_t>(cell)];
+        if (painted == tile) continue;
+        painted = tile;
+        update(TileRect(BoardCellOrigin(cell)));
+    }
+    for (int cell = 0; cell < PreviewCells; ++cell) {
+        Tile& painted = preview_[static_cast<std::size_t>(cell)];
+        const Tile tile = game.preview[static_cast<std::size_t>(cell)];
+        if (painted == tile) continue;
+        painted = tile;
+        update(TileRect(PreviewCellOrigin(cell)));
+    }
+}
+
+void MainView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    PaintBackground(painter);
+    PaintCells(painter, event->rect());
+    PaintFrames(painter);
+    if (onFirstFrame_) std::exchange(onFirstFrame_, nullptr)();
+}
+
+void MainView::PaintCells(QPainter& painter, const QRect& area) const {
+    auto paint = [&](QPoint origin, Tile tile) {
+        // A cell never painted by the engine lets the background show.
+        if (tile == NoTile || !area.intersects(TileRect(origin))) return;
+        painter.drawPixmap(origin, tiles_[tile]);
+    };
+    for (int cell = 0; cell < kVisibleCells; ++cell) paint(BoardCellOrigin(cell), board_[static_cast<std::size_t>(cell)]);
+    for (int cell = 0; cell < PreviewCells; ++cell) paint(PreviewCellOrigin(cell), preview_[static_cast<std::size_t>(cell)]);
+}
+
+void MainView::PaintFrames(QPainter& painter) {
+    // The frames lie over the first column and the top row of the well, so
+    // they stay whole whatever the cells under them hold.
+    for (const QRect& line : kFrameLines) painter.fillRect(line, QColor::fromRgb(kGridColour));
+}
+
+}  // namespace vorlek::ui

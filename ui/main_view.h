@@ -1,0 +1,49 @@
+// The client area of the main window: background, board and preview cells,
+// the two frames and the labels. It shows the engine's grids and repaints
+// only the cells whose tiles changed since they were last painted.
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <QLabel>
+
+#include "textured_widget.h"
+#include "tile_pictures.h"
+#include "vorlek/game.h"
+
+namespace vorlek::ui {
+
+inline constexpr int kVisibleRows = 19;
+inline constexpr int kVisibleCells = kVisibleRows * BoardColumns;  // rows 1..19
+inline constexpr QSize kMainClientSize{290, 400};                  // the background; every control lies inside
+
+// Top-left corners of a board cell (0..151) and a preview cell (0..11).
+QPoint BoardCellOrigin(int cell);
+QPoint PreviewCellOrigin(int cell);
+
+class MainView final : public TexturedWidget {
+  public:
+    explicit MainView(QWidget* parent = nullptr);
+
+    // Takes the tiles of the board's rows 1..19 and of the preview, and asks for
+    // a repaint of every cell whose tile differs from the one painted there.
+    void Show(const Game& game);
+    QLabel& label(Label which) const { return *labels_[static_cast<std::size_t>(which)]; }
+    void OnFirstFrame(std::function<void()> callback) { onFirstFrame_ = std::move(callback); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void PaintCells(QPainter& painter, const QRect& area) const;
+    static void PaintFrames(QPainter& painter);
+
+    TilePictures tiles_;
+    std::array<Tile, kVisibleCells> board_;
+    Preview preview_;
+    std::array<QLabel*, 5> labels_{};  // by Label
+    std::function<void()> onFirstFrame_;
+};
+
+}  // namespace vorlek::ui

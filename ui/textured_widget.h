@@ -1,0 +1,25 @@
+// A client area that shows a background picture from its top-left corner,
+// repeated where the area is larger than the picture, under labels of light
+// text on a transparent background.
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+namespace vorlek::ui {
+
+class TexturedWidget : public QWidget {
+  public:
+    explicit TexturedWidget(const QString& picture, QWidget* parent = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void PaintBackground(QPainter& painter) const;
+    QLabel* AddLabel(const QString& name, const QString& text, QRect geometry, int pixelSize);
+
+  private:
+    QPixmap background_;
+};
+
+}  // namespace vorlek::ui

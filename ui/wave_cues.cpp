@@ -1,0 +1,33 @@
+#include "wave_cues.h"
+
+#include <memory>
+
+#ifdef VORLEK_HAVE_SOUND
+#include "sound_player.h"
+#endif
+
+namespace vorlek::ui {
+
+#ifdef VORLEK_HAVE_SOUND
+
+CueSink WaveCues(const QString& programFolder) {
+    auto player = std::make_shared<SoundPlayer>();
+    const std::string folder = programFolder.toStdString();
+    return [player, folder](Cue cue) {
+        switch (cue) {
+            case Cue::Step: player->PlayAsync(folder + "/sound/Down.wav"); break;
+            case Cue::Landing: player->PlayAsync(folder + "/sound/Stop.wav"); break;
+            case Cue::Row: player->PlaySync(folder + "/sound/One.wav"); break;
+        }
+    };
+}
+
+#else
+
+CueSink WaveCues(const QString&) {
+    return [](Cue) {};
+}
+
+#endif
+
+}  // namespace vorlek::ui

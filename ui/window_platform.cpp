@@ -1,0 +1,32 @@
+#include "window_platform.h"
+
+namespace vorlek::ui {
+
+namespace {
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+}  // namespace
+
+void WindowPlatform::SetLabelText(Label label, std::string_view text) {
+    parts_.view->label(label).setText(FromView(text));
+}
+
+void WindowPlatform::SetLabelVisible(Label label, bool visible) { parts_.view->label(label).setVisible(visible); }
+
+void WindowPlatform::SetTimerEnabled(bool enabled) {
+    // Enabling a running timer leaves its count as it is.
+    if (enabled) {
+        if (!parts_.timer1->isActive()) parts_.timer1->start();
+    } else {
+        parts_.timer1->stop();
+    }
+}
+
+bool WindowPlatform::IsChecked(Option option) const {
+    return parts_.options[static_cast<std::size_t>(option)]->isChecked();
+}
+
+bool WindowPlatform::Confirm(std::string_view text, std::string_view title) {
+    return parts_.confirm(parts_.owner, FromView(text), FromView(title));
+}
+
+}  // namespace vorlek::ui

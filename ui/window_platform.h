@@ -1,0 +1,52 @@
+// The main window's controls as the engine reaches them: labels, the gravity
+// timer, the options' check marks, the confirmation box, the cues, the random
+// source and the high-score table. It only passes calls on; it holds no rule.
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <QAction>
+#include <QTimer>
+#include <QWidget>
+
+#include "main_view.h"
+#include "vorlek/game.h"
+#include "wave_cues.h"
+
+namespace vorlek::ui {
+
+using ConfirmFunction = std::function<bool(QWidget* owner, const QString& text, const QString& title)>;
+
+struct PlatformParts {
+    MainView* view;
+    QTimer* timer1;
+    std::array<const QAction*, 3> options;  // by Option: mnuSoun, mnuWL, mnuFdif
+    QWidget* owner;                         // of the confirmation box
+    ConfirmFunction confirm;
+    CueSink playCue;
+    std::function<double()> random;
+    std::function<void()> reseed;
+    std::function<void(std::int16_t)> offerHighScore;
+};
+
+class WindowPlatform final : public Platform {
+  public:
+    explicit WindowPlatform(PlatformParts parts) : parts_(std::move(parts)) {}
+
+    void SetLabelText(Label label, std::string_view text) override;
+    void SetLabelVisible(Label label, bool visible) override;
+    void SetTimerInterval(int milliseconds) override { parts_.timer1->setInterval(milliseconds); }
+    void SetTimerEnabled(bool enabled) override;
+    bool IsChecked(Option option) const override;
+    bool Confirm(std::string_view text, std::string_view title) override;
+    void PlayCue(Cue cue) override { parts_.playCue(cue); }
+    void OfferHighScore(std::int16_t score) override { parts_.offerHighScore(score); }
+    double Random() override { return parts_.random(); }
+    void Reseed() override { parts_.reseed(); }
+
+  private:
+    PlatformParts parts_;
+};
+
+}  // namespace vorlek::ui
