@@ -1,8 +1,10 @@
 // vorlek-script [--scores FILE] [SCRIPT]: plays a script of window events
 // without a window and prints what the window would show.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "script_runner.h"
@@ -18,7 +20,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     std::string scriptPath = "-";
-    std::string scoresPath;
+    std::optional<std::filesystem::path> scoresPath;
     bool haveScript = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -34,10 +36,8 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    (void)scoresPath;
-
     std::ios::sync_with_stdio(false);
-    vorlek::ScriptRunner runner(std::cout, std::cerr);
+    vorlek::ScriptRunner runner(std::cout, std::cerr, scoresPath ? *scoresPath : vorlek::DefaultScoresPath());
     if (scriptPath == "-") return runner.Run(std::cin);
     std::ifstream script(scriptPath, std::ios::binary);
     if (!script) {

@@ -85,8 +85,16 @@ std::string Joined(const std::array<std::int16_t, N>& values) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err) : out_(out), err_(err), window_(out) {
+ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err, std::filesystem::path scoresFile)
+    : out_(out), err_(err), window_(out), form3Log_(window_, err), form3_(std::move(scoresFile), form3Log_) {
+    window_.OnOffer([this](std::int16_t score) { form3_.OfferHighScore(score); });
     Engine(game_, window_).Form_Load();
+}
+
+void ScriptRunner::Form3Log::OnSaveFailed(std::string_view reason) {
+    const std::string line = "save failed: " + std::string(reason);
+    window_.Log(line);
+    err_ << line << '\n';
 }
 
 ScriptRunner::Status ScriptRunner::Run(std::istream& script) {
@@ -148,11 +156,16 @@ ScriptRunner::Outcome ScriptRunner::Execute(std::string_view line) {
         // The text is everything after the one blank behind the word, kept as it is.
         const std::string_view afterCommand = line.substr(line.find("type") + 4);
         const std::string_view text = afterCommand.empty() ? afterCommand : afterCommand.substr(1);
-        (void)text;  // no high-score window yet
+        form3_.SetNameBoxText(std::string(text));
         return Outcome::Next;
     }
     if (command == "ok" || command == "close") {
         if (!words.empty()) return Fail(std::string(command) + " takes no argument");
+        if (command == "ok") {
+            form3_.Command1_Click();
+        } else {
+            form3_.CloseBox();
+        }
         return Outcome::Next;
     }
     if (command == "next" || command == "rnd") return Draws(args, command == "next");
@@ -185,7 +198,7 @@ ScriptRunner::Outcome ScriptRunner::Menu(std::string_view name) {
         case MenuItem::mnuNew: Engine(game_, window_).mnuNew_Click(); break;
         case MenuItem::mnuPause: break;
         case MenuItem::mnuEnd: window_.Log("end"); return Outcome::End;
-        case MenuItem::mnuHT: break;
+        case MenuItem::mnuHT: form3_.mnuHT_Click(); break;
         case MenuItem::mnuA: window_.Log("Form2 show"); break;
         default: window_.ClickOption(found->second); break;
     }
@@ -326,8 +339,24 @@ void ScriptRunner::Print() {
             " FastDrop=" + std::to_string(s.FastDrop) + " RepeatUsed=" + std::to_string(s.RepeatUsed) +
             " LastType=" + std::to_string(s.LastType) + " DropInterval=" + std::to_string(s.DropInterval) +
             " Score=" + std::to_string(game_.Score) + '\n';
-    text += "Form3 closed\n";
+    text += Form3Text();
     out_ << text;
+}
+
+std::string ScriptRunner::Form3Text() const {
+    if (!form3_.Shown()) return "Form3 closed\n";
+    std::string text = "Form3 open EntryPending=" + std::to_string(form3_.EntryPending()) +
+                       " EntryRank=" + std::to_string(form3_.EntryRank()) + '\n';
+    for (int r = 1; r <= kPlaces; ++r) {
+        const std::string name = form3_.NameLabelVisible(r) ? '"' + form3_.NameText(r) + '"' : "(hidden)";
+        text += RowNumber(r) + ' ' + name + " \"" + form3_.ScoreText(r) + "\"\n";
+    }
+    if (form3_.NameBoxShown()) {
+        text += "Text1 row " + std::to_string(form3_.NameBoxRow()) + " \"" + form3_.NameBoxText() + "\"\n";
+    } else {
+        text += "Text1 hidden\n";
+    }
+    return text;
 }
 
 }  // namespace vorlek
