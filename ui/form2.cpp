@@ -5,9 +5,13 @@
 namespace vorlek::ui {
 
 namespace {
+// One line each; the last has no letter that reaches below the baseline, as
+// the label is a few pixels shorter than four lines of the font.
 constexpr auto kCredits =
-    "VORLEK Classic 2.0, made in 2026 by the Vorlek team. Thank you for playing, and may your rows "
-    "always fill!";
+    "VORLEK Classic 2.0, 2026\n"
+    "by the Vorlek team.\n"
+    "Thank you for playing,\n"
+    "and have a nice time!";
 }  // namespace
 
 Form2::Form2() : TexturedWidget(":/background-about.png") {

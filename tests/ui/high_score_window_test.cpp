@@ -1,0 +1,134 @@
+// The high-score window: opened for an entry by a game that ends, opened for
+// viewing by Top 10, created afresh each time, saved only by OK.
+#include <fstream>
+#include <iterator>
+
+#include <QTest>
+
+#include "window_fixture.h"
+
+namespace vorlek::ui::test {
+namespace {
+
+class HighScoreWindowTest : public WindowFixture {
+  protected:
+    // A game whose first piece lands at once on a stack reaching row 17, with
+    // a block left in row 19: the game ends with 10 points.
+    void EndAGame() {
+        StartGame(3, 2);
+        for (int row = 1; row <= 17; ++row)
+            for (int column = 1; column <= 7; ++column) game().board[static_cast<std::size_t>(CellIndex(column, row))] = 0;
+        Step(1);
+        ASSERT_TRUE(label(Label::Label6).isVisible());
+    }
+    Form3* Window() { return window_->Scores().Window(); }
+    std::string FileBytes() const {
+        std::ifstream in(ScoresFile(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void WriteFile(const std::string& bytes) const { std::ofstream(ScoresFile(), std::ios::binary) << bytes; }
+    static void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+std::string Records(const std::vector<std::pair<std::string, std::string>>& rows) {
+    std::string bytes;
+    for (const auto& [name, score] : rows) bytes += "\"" + name + "\",\"" + score + "\"\r\n";
+    return bytes;
+}
+
+TEST_F(HighScoreWindowTest, AGameThatEndsOpensTheWindowWithTheNameBoxOverItsRowAndTheFocusOnOk) {
+    EndAGame();
+    Form3* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Hight Score");
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(window->focusWidget(), &window->Command1());
+
+    EXPECT_TRUE(window->Text1().isVisible());
+    EXPECT_EQ(window->Text1().geometry(), QRect(56, 72, 217, 19));
+    EXPECT_FALSE(window->NameLabel(1).isVisible());
+    EXPECT_EQ(window->ScoreLabel(1).text(), "10");
+    for (int r = 2; r <= 10; ++r) {
+        EXPECT_TRUE(window->NameLabel(r).isVisible());
+        EXPECT_EQ(window->NameLabel(r).text(), "Anonymous");
+        EXPECT_EQ(window->ScoreLabel(r).text(), "0");
+    }
+    EXPECT_EQ(window->NameLabel(0).text(), "Name");
+    EXPECT_EQ(label(Label::Label2).text(), "10");
+    EXPECT_FALSE(std::filesystem::exists(ScoresFile()));
+}
+
+TEST_F(HighScoreWindowTest, OkSavesTheTypedNameInTheEntrysRowAndClosesTheWindow) {
+    WriteFile(Records({{"Ann", "500"}, {"Bo", "5"}}));
+    EndAGame();
+    Form3* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Text1().y(), 48 + 24 * 2);
+    QTest::keyClicks(&window->Text1(), "Cy D");
+    QTest::mouseClick(&window->Command1(), Qt::LeftButton);
+    EXPECT_EQ(Window(), nullptr);
+    DeleteClosedWindows();
+
+    std::vector<std::pair<std::string, std::string>> expected{{"Ann", "500"}, {"Cy D", "10"}, {"Bo", "5"}};
+    expected.resize(10, {"Anonymous", "0"});
+    EXPECT_EQ(FileBytes(), Records(expected));
+}
+
+TEST_F(HighScoreWindowTest, OkWithAnEmptyBoxStoresAnonimous) {
+    EndAGame();
+    ASSERT_NE(Window(), nullptr);
+    QTest::mouseClick(&Window()->Command1(), Qt::LeftButton);
+    EXPECT_TRUE(FileBytes().starts_with(Records({{"Anonimous", "10"}}))) << FileBytes();
+}
+
+TEST_F(HighScoreWindowTest, TheCloseBoxDiscardsTheEntryAndTheNextOpeningIsAFreshWindow) {
+    EndAGame();
+    QPointer<Form3> first = Window();
+    ASSERT_NE(first, nullptr);
+    QTest::keyClicks(&first->Text1(), "Lost");
+    first->close();
+    DeleteClosedWindows();
+    EXPECT_EQ(first, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(ScoresFile()));
+
+    Trigger(MenuItem::mnuHT);
+    Form3* second = Window();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->Text1().isVisible());
+    EXPECT_TRUE(second->Text1().text().isEmpty());
+    EXPECT_TRUE(second->NameLabel(1).isVisible());
+    EXPECT_EQ(second->ScoreLabel(1).text(), "0");
+}
+
+TEST_F(HighScoreWindowTest, TopTenShowsTheFileAndOkSavesNothing) {
+    const std::string file = Records({{"Ann", "500"}, {"Bo", "400"}, {"Cy", "300"}});
+    WriteFile(file);
+    Trigger(MenuItem::mnuHT);
+    Form3* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->Text1().isVisible());
+    EXPECT_EQ(window->NameLabel(2).text(), "Bo");
+    EXPECT_EQ(window->ScoreLabel(3).text(), "300");
+    EXPECT_EQ(window->NameLabel(4).text(), "Anonymous");
+    for (QWidget* control : window->findChildren<QWidget*>())
+        EXPECT_TRUE(window->rect().contains(control->geometry())) << control->objectName().toStdString();
+    QTest::mouseClick(&window->Command1(), Qt::LeftButton);
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_EQ(FileBytes(), file);
+}
+
+TEST_F(HighScoreWindowTest, ANewGameCanBePlayedWhileTheEntryWaits) {
+    EndAGame();
+    ASSERT_NE(Window(), nullptr);
+    QTest::keyClicks(&Window()->Text1(), "Later");
+    StartGame(2, 2);
+    Step(5);
+    ASSERT_NE(Window(), nullptr);
+    QTest::mouseClick(&Window()->Command1(), Qt::LeftButton);
+    EXPECT_TRUE(FileBytes().starts_with(Records({{"Later", "10"}}))) << FileBytes();
+}
+
+}  // namespace
+}  // namespace vorlek::ui::test

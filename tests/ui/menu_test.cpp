@@ -1,0 +1,230 @@
+// The menu bar: captions, shortcuts and marks, the option pairs as the engine
+// reads them, Pause, Exit, About and the New Game question.
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "confirm_box.h"
+#include "window_fixture.h"
+
+namespace vorlek::ui::test {
+namespace {
+
+using MenuTest = WindowFixture;
+
+TEST_F(MenuTest, ItemsCarryTheirCaptionsShortcutsAndStartingMarks) {
+    struct Expected {
+        MenuItem item;
+        const char* caption;
+        QKeySequence shortcut;
+        bool checkable;
+        bool checked;
+    };
+    const std::vector<Expected> items{
+        {MenuItem::mnuNew, "New Game", QKeySequence(Qt::Key_F2), false, false},
+        {MenuItem::mnuPause, "Pause", QKeySequence(Qt::Key_F3), false, false},
+        {MenuItem::mnuEnd, "Exit", {}, false, false},
+        {MenuItem::mnuSoun, "Sound", {}, true, true},
+        {MenuItem::mnuNSoun, "No Sound", {}, true, false},
+        {MenuItem::mnuWL, "Game With All Levels", {}, true, false},
+        {MenuItem::mnuNoL, "Game With Only First Level", {}, true, true},
+        {MenuItem::mnuFon, "One color", {}, true, false},
+        {MenuItem::mnuFdif, "Different colors", {}, true, true},
+        {MenuItem::mnuHT, "Top 10", {}, false, false},
+        {MenuItem::mnuA, "About Myself...", {}, false, false},
+    };
+    for (const Expected& e : items) {
+        SCOPED_TRACE(e.caption);
+        QAction& action = window_->Item(e.item);
+        EXPECT_EQ(action.text(), e.caption);
+        EXPECT_EQ(action.shortcut(), e.shortcut);
+        EXPECT_EQ(action.isCheckable(), e.checkable);
+        EXPECT_EQ(action.isChecked(), e.checked);
+    }
+    QStringList titles;
+    for (QAction* menu : window_->menuBar()->actions()) titles << menu->text();
+    EXPECT_EQ(titles, QStringList({"Menu", "Options", "Hight Score", "About"}));
+    QStringList submenus;
+    for (QAction* entry : window_->menuBar()->actions()[1]->menu()->actions())
+        if (entry->menu()) submenus << entry->text();
+    EXPECT_EQ(submenus, QStringList({"Levels", "Figur Color"}));
+}
+
+TEST_F(MenuTest, EachPairActsAsRadioChoicesAlsoWhenTheMarkedItemIsClickedAgain) {
+    struct Pair {
+        MenuItem clicked;
+        MenuItem partner;
+    };
+    for (const Pair& pair : {Pair{MenuItem::mnuSoun, MenuItem::mnuNSoun}, Pair{MenuItem::mnuNSoun, MenuItem::mnuSoun},
+                             Pair{MenuItem::mnuWL, MenuItem::mnuNoL}, Pair{MenuItem::mnuNoL, MenuItem::mnuWL},
+                             Pair{MenuItem::mnuFon, MenuItem::mnuFdif}, Pair{MenuItem::mnuFdif, MenuItem::mnuFon}}) {
+        for (int click = 1; click <= 2; ++click) {
+            SCOPED_TRACE(window_->Item(pair.clicked).text().toStdString() + " click " + std::to_string(click));
+            Trigger(pair.clicked);
+            EXPECT_TRUE(window_->Item(pair.clicked).isChecked());
+            EXPECT_FALSE(window_->Item(pair.partner).isChecked());
+        }
+    }
+}
+
+TEST_F(MenuTest, TheEngineReadsTheMarksWhenItNeedsThem) {
+    Trigger(MenuItem::mnuWL);
+    StartGame(3, 2);
+    EXPECT_EQ(label(Label::lblLevel).text(), "1");
+
+    Trigger(MenuItem::mnuFon);  // the falling piece turns grey at its next drawing
+    Step(1);
+    EXPECT_EQ(game().board[static_cast<std::size_t>(CellIndex(3, 18))], 0);
+
+    Step(1);
+    EXPECT_EQ(cues_, (std::vector<Cue>{Cue::Step, Cue::Step}));
+    Trigger(MenuItem::mnuNSoun);
+    Step(1);
+    EXPECT_EQ(cues_.size(), 2u);
+    Trigger(MenuItem::mnuSoun);
+    Step(1);
+    EXPECT_EQ(cues_.size(), 3u);
+}
+
+TEST_F(MenuTest, PauseChangesNothing) {
+    StartGame(3, 2);
+    Step(3);
+    const Game before = game();
+    Trigger(MenuItem::mnuPause);
+    EXPECT_EQ(game(), before);
+    EXPECT_FALSE(label(Label::Label8).isVisible());
+}
+
+TEST_F(MenuTest, F2StartsANewGame) {
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QueueTypes({3, 2});
+    QTest::keyClick(window_.get(), Qt::Key_F2);
+    EXPECT_TRUE(window_->Timer1().isActive());
+    EXPECT_EQ(window_->Timer1().interval(), 500);
+    EXPECT_EQ(label(Label::Label2).text(), "10");
+    EXPECT_EQ(game().state.PieceType, 3);
+}
+
+TEST_F(MenuTest, NewGameDuringAGameAsksAndNoKeepsTheGame) {
+    StartGame(3, 2);
+    Step(4);
+    answer_ = false;
+    const Game before = game();
+    Trigger(MenuItem::mnuNew);
+    ASSERT_EQ(questions_, std::vector<QString>{"Are you shure, you want to start a new game?|Vorlek"});
+    EXPECT_EQ(game(), before);
+
+    answer_ = true;
+    QueueTypes({5, 6});
+    Trigger(MenuItem::mnuNew);
+    EXPECT_EQ(questions_.size(), 2u);
+    EXPECT_EQ(game().state.PieceType, 5);
+    EXPECT_EQ(game().state.BlockY[0], 19);
+    EXPECT_EQ(game().board[static_cast<std::size_t>(CellIndex(3, 15))], EmptyTile);
+    EXPECT_EQ(label(Label::Label2).text(), "10");
+}
+
+class OwnBoxTest : public WindowFixture {
+  protected:
+    void SetUp() override {
+        openInSetUp_ = false;
+        WindowFixture::SetUp();
+        Form1Hooks hooks = Hooks();
+        hooks.confirm = nullptr;  // the program's own box
+        window_ = std::make_unique<Form1>(std::move(hooks));
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+};
+
+TEST_F(OwnBoxTest, TheBoxHasNoIconYesAsDefaultAndTheGameGoesOnBehindIt) {
+    StartGame(3, 2);
+    window_->Timer1().start(5);
+    struct Seen {
+        bool found = false;
+        QMessageBox::Icon icon{};
+        QString title, text;
+        QMessageBox::StandardButtons buttons;
+        QAbstractButton* defaultButton = nullptr;
+        QAbstractButton* yes = nullptr;
+        Qt::WindowModality modality{};
+        QWidget* owner = nullptr;
+        bool gameWentOn = false;
+    } seen;
+    const Game before = game();
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        seen = {true, box->icon(), box->windowTitle(), box->text(), box->standardButtons(), box->defaultButton(),
+                box->button(QMessageBox::Yes), box->windowModality(), box->parentWidget(), false};
+        QTest::qWait(60);
+        seen.gameWentOn = game() != before;
+        box->button(QMessageBox::No)->click();
+    });
+    Trigger(MenuItem::mnuNew);
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.title, "Vorlek");
+    EXPECT_EQ(seen.text, "Are you shure, you want to start a new game?");
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(seen.defaultButton, seen.yes);
+    EXPECT_EQ(seen.modality, Qt::WindowModal);
+    EXPECT_EQ(seen.owner, window_.get());
+    EXPECT_TRUE(seen.gameWentOn);
+    EXPECT_NE(game().state.GameIdle, True);  // No: the game goes on
+}
+
+TEST_F(MenuTest, AboutOpensBesideTheRunningGameAndOkClosesIt) {
+    QueueTypes({3, 2});
+    Trigger(MenuItem::mnuNew);
+    Trigger(MenuItem::mnuA);
+    Form2* about = window_->About();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(about->isModal());
+    EXPECT_EQ(about->windowTitle(), "About...");
+    EXPECT_TRUE(window_->Timer1().isActive());
+    auto* title = about->findChild<QLabel*>("Label9");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "VORLEK Classic 2.0");
+    auto* credits = about->findChild<QLabel*>("Label8");
+    ASSERT_NE(credits, nullptr);
+    // Four lines, whose glyphs stand whole above their baselines within 305 x 73.
+    const QFontMetrics metrics(credits->font());
+    const int height = credits->heightForWidth(305);
+    EXPECT_GT(height, 3 * metrics.height());
+    EXPECT_LT(height, 5 * metrics.lineSpacing());
+    EXPECT_LE(height - metrics.descent(), 73);
+    EXPECT_EQ(about->Command1().text(), "OK");
+    for (QWidget* control : about->findChildren<QWidget*>())
+        EXPECT_TRUE(about->rect().contains(control->geometry())) << control->objectName().toStdString();
+
+    const Game before = game();
+    QTest::qWait(600);  // a gravity step passes behind the About window
+    EXPECT_NE(game(), before);
+
+    QTest::mouseClick(&about->Command1(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window_->About(), nullptr);
+}
+
+TEST_F(MenuTest, ExitEndsAtOnceClosingTheOtherWindowsAndSavingNothing) {
+    StartGame(3, 2);
+    Trigger(MenuItem::mnuA);
+    Trigger(MenuItem::mnuHT);
+    ASSERT_NE(window_->About(), nullptr);
+    ASSERT_NE(window_->Scores().Window(), nullptr);
+    Trigger(MenuItem::mnuEnd);
+    EXPECT_EQ(quits_, 1);
+    EXPECT_EQ(questions_.size(), 0u);
+    EXPECT_EQ(window_->About(), nullptr);
+    EXPECT_EQ(window_->Scores().Window(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(ScoresFile()));
+}
+
+}  // namespace
+}  // namespace vorlek::ui::test

@@ -1,0 +1,75 @@
+#include "window_fixture.h"
+
+#include <QScreen>
+#include <QTest>
+
+namespace vorlek::ui::test {
+
+void WindowFixture::SetUp() {
+    ASSERT_TRUE(dir_.isValid());
+    if (openInSetUp_) Open();
+}
+
+void WindowFixture::TearDown() {
+    window_.reset();
+    // Windows closed by the test are deleted later; let that happen here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Form1Hooks WindowFixture::Hooks() {
+    return Form1Hooks{
+        .playCue = [this](Cue cue) { cues_.push_back(cue); },
+        .confirm =
+            [this](QWidget*, const QString& text, const QString& title) {
+                questions_.push_back(text + "|" + title);
+                return answer_;
+            },
+        .random =
+            [this] {
+                if (draws_.empty()) return 0.0;
+                const double u = draws_.front();
+                draws_.pop_front();
+                return u;
+            },
+        .reseed = [] {},
+        .scoresFile = ScoresFile(),
+        .quit = [this] { ++quits_; },
+    };
+}
+
+void WindowFixture::Open() {
+    window_ = std::make_unique<Form1>(Hooks());
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void WindowFixture::QueueTypes(std::initializer_list<int> types) {
+    for (int type : types) draws_.push_back((type - 0.5) / 7.0);
+}
+
+void WindowFixture::StartGame(int first, int next) {
+    QueueTypes({first, next});
+    Trigger(MenuItem::mnuNew);
+    ASSERT_TRUE(window_->Timer1().isActive());
+    window_->Timer1().stop();
+}
+
+void WindowFixture::Step(int steps) {
+    for (int i = 0; i < steps; ++i) window_->Timer1_Timer();
+}
+
+QImage WindowFixture::Screen() {
+    // Repaints run at the window's next update request, a few milliseconds on.
+    QTest::qWait(40);
+    const QPoint origin = window_->View().mapTo(window_.get(), QPoint(0, 0));
+    const QSize size = window_->View().size();
+    return window_->screen()
+        ->grabWindow(window_->winId(), origin.x(), origin.y(), size.width(), size.height())
+        .toImage();
+}
+
+std::filesystem::path WindowFixture::ScoresFile() const {
+    return std::filesystem::path(dir_.path().toStdString()) / "Scores.sys";
+}
+
+}  // namespace vorlek::ui::test

@@ -1,0 +1,58 @@
+// A main window whose surroundings the test controls: the draws of the random
+// source, the confirmation box's answer, the cues, the score file and the end
+// of the program. The gravity timer is held still after New Game, so the
+// pieces fall only when a test steps them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "form1.h"
+
+namespace vorlek::ui::test {
+
+class WindowFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Form1Hooks Hooks();
+    void Open();  // creates and shows the window; SetUp does it unless openInSetUp_ is false
+
+    // The next draws give these piece types.
+    void QueueTypes(std::initializer_list<int> types);
+    // New Game through its menu item, the first piece of type first and the preview of type next.
+    void StartGame(int first, int next);
+    void Step(int steps = 1);
+    void Trigger(MenuItem item) { window_->Item(item).trigger(); }
+    Game& game() { return window_->GameValue(); }
+    QLabel& label(Label which) { return window_->View().label(which); }
+
+    // The client area as the screen shows it, once every repaint asked for has run.
+    QImage Screen();
+    std::filesystem::path ScoresFile() const;
+
+    bool openInSetUp_ = true;
+    QTemporaryDir dir_;
+    std::deque<double> draws_;
+    std::vector<Cue> cues_;
+    std::vector<QString> questions_;  // text and title of each confirmation box asked for
+    bool answer_ = true;
+    int quits_ = 0;
+    std::unique_ptr<Form1> window_;
+};
+
+// The pixel of a picture at (x, y) inside the board or preview cell at origin.
+inline QRgb CellPixel(const QImage& image, QPoint origin, int x, int y) {
+    return image.pixel(origin.x() + x, origin.y() + y) | 0xFF000000;
+}
+
+}  // namespace vorlek::ui::test
