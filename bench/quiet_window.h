@@ -1,0 +1,53 @@
+// A window that does nothing, for measuring the engine alone: no log, no
+// strings kept, and a cheap deterministic random source in place of the
+// clock-seeded one.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "vorlek/game.h"
+
+namespace vorlek::bench {
+
+class QuietWindow final : public Platform {
+  public:
+    explicit QuietWindow(std::uint64_t seed = 1) : state_(seed) {}
+
+    void SetLabelText(Label label, std::string_view) override { rows_ += label == Label::Label4; }
+    void SetLabelVisible(Label, bool) override {}
+    void SetTimerInterval(int) override {}
+    void SetTimerEnabled(bool enabled) override { timerEnabled_ = enabled; }
+    // The check marks of a fresh window (sound on, different colours), with
+    // all levels as the benchmark sets it.
+    bool IsChecked(Option option) const override { return option == Option::mnuWL ? allLevels_ : true; }
+    bool Confirm(std::string_view, std::string_view) override { return true; }
+    void PlayCue(Cue) override {}
+    void OfferHighScore(std::int16_t) override {}
+    double Random() override { return static_cast<double>(Bits() >> 11) * 0x1.0p-53; }
+    void Reseed() override { ++spawns_; }
+
+    // splitmix64: a few arithmetic steps, and the same sequence on every run.
+    std::uint64_t Bits() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+
+    void SetAllLevels(bool on) { allLevels_ = on; }
+    bool TimerEnabled() const { return timerEnabled_; }
+    // Re-seeds asked for: one per spawn, and one more per New Game.
+    long Spawns() const { return spawns_; }
+    // Rows removed: the rows label is set once for each.
+    long Rows() const { return rows_; }
+
+  private:
+    std::uint64_t state_;
+    bool timerEnabled_ = false;
+    bool allLevels_ = false;
+    long spawns_ = 0;
+    long rows_ = 0;
+};
+
+}  // namespace vorlek::bench
