@@ -25,7 +25,8 @@ ScoreRows Rows(std::vector<ScoreRow> first, ScoreRow rest = {"Anonymous", "0"}) 
 // Rows that no file holds, so that a row the reader wrongly touches shows.
 ScoreRows StartRows() {
     ScoreRows rows;
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = {"kept " + std::to_string(i + 1), "-" + std::to_string(i + 1)};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {"kept " + std::to_string(i + 1), "-" + std::to_string(i + 1)};
     return rows;
 }
 
@@ -76,7 +77,8 @@ const std::vector<ScoreRow> kFirstTen = {{"P1", "100"}, {"P2", "200"}, {"P3", "3
                                          {"P9", "900"}, {"P10", "1000"}};
 
 const ReaderCase kReaderCases[] = {
-    {"three records", "\"Ann\",\"500\"\r\n\"Bob\",\"400\"\r\n\"Cy\",\"300\"\r\n", {{"Ann", "500"}, {"Bob", "400"}, {"Cy", "300"}}},
+    {"three records", "\"Ann\",\"500\"\r\n\"Bob\",\"400\"\r\n\"Cy\",\"300\"\r\n",
+     {{"Ann", "500"}, {"Bob", "400"}, {"Cy", "300"}}},
     {"twelve records", Records(12),
      kFirstTen},
     {"empty file", "", {}},
