@@ -1,0 +1,130 @@
+// vorlek-screen-check SCREENSHOT piece|empty: finds the main window's well in
+// a screenshot by its frame, reads every visible cell and every preview cell
+// back into a tile index, and prints them. "piece" succeeds when the well holds
+// exactly one piece of four tiles of one colour and the preview a next piece;
+// "empty" when the well and the preview show only empty tiles.
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+namespace {
+
+constexpr QRgb kGrid = 0xFF404040;
+constexpr QRgb kBlack = 0xFF000000;
+constexpr int kColumns = 8;
+constexpr int kRows = 19;
+constexpr int kPitch = 19;
+constexpr int kFrameWidth = 153;   // x 19..171 of the client area
+constexpr int kFrameHeight = 362;  // y 19..380
+
+struct Bevel {
+    QRgb face;
+    QRgb light;
+    QRgb shade;
+};
+constexpr Bevel kBevels[7] = {
+    {0xFF595959, 0xFF808080, 0xFF404040}, {0xFFB20000, 0xFFFF0000, 0xFF900000}, {0xFFB200B2, 0xFFFF00FF, 0xFF900090},
+    {0xFF00B200, 0xFF00FF00, 0xFF009000}, {0xFF0000B2, 0xFF0000FF, 0xFF000090}, {0xFF00B2B2, 0xFF00FFFF, 0xFF009090},
+    {0xFFB2B200, 0xFFFFFF00, 0xFF909000},
+};
+
+QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
+
+bool Run(const QImage& image, int x, int y, int dx, int dy, int length) {
+    for (int i = 0; i < length; ++i)
+        if (At(image, x + i * dx, y + i * dy) != kGrid) return false;
+    return true;
+}
+
+// The top-left corner of the well's frame: the client area's (19, 19).
+std::optional<QPoint> FindWell(const QImage& image) {
+    for (int y = 0; y + kFrameHeight <= image.height(); ++y) {
+        for (int x = 0; x + kFrameWidth <= image.width(); ++x) {
+            if (At(image, x, y) != kGrid || !Run(image, x, y, 1, 0, kFrameWidth)) continue;
+            if (Run(image, x, y, 0, 1, kFrameHeight) && Run(image, x + kFrameWidth - 1, y, 0, 1, kFrameHeight) &&
+                Run(image, x, y + kFrameHeight - 1, 1, 0, kFrameWidth))
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+// '.' for the empty tile, '0'..'6' for a block of that tile, '?' for anything
+// else. The picture's left column and top row are left out: a frame line may
+// lie over them.
+char ReadCell(const QImage& image, QPoint origin) {
+    auto at = [&](int x, int y) { return At(image, origin.x() + x, origin.y() + y); };
+    bool uniform = true;
+    for (int y = 1; y <= 16 && uniform; ++y)
+        for (int x = 1; x <= 16 && uniform; ++x) uniform = at(x, y) == at(1, 1);
+    if (!uniform) return '?';
+    if (at(1, 1) == kBlack && at(17, 17) == kBlack && at(18, 8) == kGrid && at(8, 18) == kGrid) return '.';
+    for (int tile = 0; tile < 7; ++tile) {
+        const Bevel& bevel = kBevels[tile];
+        if (at(8, 8) == bevel.face && at(17, 8) == bevel.shade && at(8, 17) == bevel.shade && at(18, 8) == kBlack &&
+            at(8, 18) == kBlack)
+            return static_cast<char>('0' + tile);
+    }
+    return '?';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: vorlek-screen-check SCREENSHOT piece|empty\n");
+        return 2;
+    }
+    const QImage image(argv[1]);
+    if (image.isNull()) {
+        std::fprintf(stderr, "vorlek-screen-check: cannot read %s\n", argv[1]);
+        return 2;
+    }
+    const std::string mode = argv[2];
+    const auto frame = FindWell(image);
+    if (!frame) {
+        std::printf("no well frame in %s\n", argv[1]);
+        return 1;
+    }
+    const QPoint client = *frame - QPoint(19, 19);
+    std::printf("well frame at %d,%d: client area at %d,%d\n", frame->x(), frame->y(), client.x(), client.y());
+
+    std::string well;
+    for (int row = kRows; row >= 1; --row) {
+        std::string line;
+        for (int column = 1; column <= kColumns; ++column)
+            line += ReadCell(image, client + QPoint(19 + kPitch * (column - 1), 361 - kPitch * (row - 1)));
+        std::printf("row %2d  %s\n", row, line.c_str());
+        well += line;
+    }
+    std::string preview;
+    for (int p = 2; p >= 0; --p) {
+        std::string line;
+        for (int q = 0; q < 4; ++q) line += ReadCell(image, client + QPoint(190 + kPitch * q, 152 - kPitch * p));
+        std::printf("next %d  %s\n", p, line.c_str());
+        preview += line;
+    }
+
+    auto blocks = [](const std::string& cells) {
+        std::vector<char> found;
+        for (char c : cells)
+            if (c >= '0' && c <= '6') found.push_back(c);
+        return found;
+    };
+    const bool readable = well.find('?') == std::string::npos && preview.find('?') == std::string::npos;
+    bool ok = false;
+    if (mode == "empty") {
+        ok = readable && blocks(well).empty() && blocks(preview).empty();
+    } else if (mode == "piece") {
+        const auto piece = blocks(well);
+        const auto next = blocks(preview);
+        ok = readable && piece.size() == 4 && std::count(piece.begin(), piece.end(), piece[0]) == 4 &&
+             next.size() == 4;
+    }
+    std::printf("%s: %s\n", mode.c_str(), ok ? "found" : "NOT found");
+    return ok ? 0 : 1;
+}

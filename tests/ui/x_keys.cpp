@@ -1,0 +1,135 @@
+// vorlek-xkeys: plays a player's part on a real X server through its XTEST
+// extension, so that keys and clicks take the same road as a keyboard's.
+//
+//   vorlek-xkeys wait TITLE SECONDS   waits for a shown window with this title and prints its area as X Y W H
+//   vorlek-xkeys key TITLE KEY...     gives that window the keyboard focus, then presses and releases each key
+//   vorlek-xkeys hold TITLE KEY MS    the same for one key, held down for MS milliseconds
+//   vorlek-xkeys click X Y            clicks the first mouse button at the screen position X Y
+//
+// KEY is an X key name: F2, Left, Down, q, Return...
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "vorlek-xkeys: %s\n", message.c_str());
+    return 1;
+}
+
+bool HasTitle(Display* display, Window window, std::string_view title) {
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
+    const bool same = title == name;
+    XFree(name);
+    if (!same) return false;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+Window FindWindow(Display* display, Window parent, std::string_view title) {
+    if (HasTitle(display, parent, title)) return parent;
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) found = FindWindow(display, children[i], title);
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+Window WaitForWindow(Display* display, std::string_view title, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        if (Window window = FindWindow(display, DefaultRootWindow(display), title)) return window;
+        if (std::chrono::steady_clock::now() > end) return 0;
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+void Focus(Display* display, Window window) {
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(200ms);  // the program takes the focus in
+}
+
+bool SendKey(Display* display, const char* name, std::chrono::milliseconds held) {
+    const KeySym symbol = XStringToKeysym(name);
+    const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+    if (code == 0) return false;
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(held);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(60ms);
+    return true;
+}
+
+int Run(Display* display, int argc, char** argv) {
+    const std::string_view command = argc > 1 ? argv[1] : "";
+    if (command == "click" && argc == 4) {
+        XTestFakeMotionEvent(display, -1, std::atoi(argv[2]), std::atoi(argv[3]), CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+        std::this_thread::sleep_for(100ms);
+        return 0;
+    }
+    if (argc < 4) return Fail("usage: wait TITLE SECONDS | key TITLE KEY... | hold TITLE KEY MS | click X Y");
+    const std::string_view title = argv[2];
+    if (command == "wait") {
+        const Window window = WaitForWindow(display, title, std::atof(argv[3]));
+        if (window == 0) return Fail("no window titled \"" + std::string(title) + "\"");
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        std::printf("%d %d %d %d\n", x, y, attributes.width, attributes.height);
+        return 0;
+    }
+    const Window window = WaitForWindow(display, title, 5);
+    if (window == 0) return Fail("no window titled \"" + std::string(title) + "\"");
+    Focus(display, window);
+    if (command == "key") {
+        for (int i = 3; i < argc; ++i)
+            if (!SendKey(display, argv[i], 30ms)) return Fail(std::string("no key named ") + argv[i]);
+        return 0;
+    }
+    if (command == "hold" && argc == 5) {
+        if (!SendKey(display, argv[3], std::chrono::milliseconds(std::atoi(argv[4]))))
+            return Fail(std::string("no key named ") + argv[3]);
+        return 0;
+    }
+    return Fail("unknown command");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return Fail("cannot open the display");
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) return Fail("the server has no XTEST");
+    const int status = Run(display, argc, argv);
+    XCloseDisplay(display);
+    return status;
+}
