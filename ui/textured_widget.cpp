@@ -6,7 +6,28 @@
 
 namespace vorlek::ui {
 
-TexturedWidget::TexturedWidget(const QString& picture, QWidget* parent) : QWidget(parent), background_(picture) {
+namespace {
+
+// The picture with mirror images of itself to its right, below and diagonally:
+// repeated, it continues across its edges without a seam.
+QPixmap MirroredTile(const QString& path) {
+    const QImage picture(path);
+    QImage tile(picture.size() * 2, QImage::Format_RGB32);
+    QPainter painter(&tile);
+    const int w = picture.width();
+    const int h = picture.height();
+    painter.drawImage(0, 0, picture);
+    painter.drawImage(w, 0, picture.mirrored(true, false));
+    painter.drawImage(0, h, picture.mirrored(false, true));
+    painter.drawImage(w, h, picture.mirrored(true, true));
+    painter.end();
+    return QPixmap::fromImage(tile);
+}
+
+}  // namespace
+
+TexturedWidget::TexturedWidget(const QString& picture, QWidget* parent)
+    : QWidget(parent), background_(MirroredTile(picture)) {
     // Every pixel comes from the paint handlers; nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -17,7 +38,8 @@ void TexturedWidget::paintEvent(QPaintEvent*) {
 }
 
 void TexturedWidget::PaintBackground(QPainter& painter) const {
-    // The painter is clipped to the region being repainted.
+    // The picture lies at the top-left corner; the painter is clipped to the
+    // region being repainted.
     painter.drawTiledPixmap(rect(), background_);
 }
 

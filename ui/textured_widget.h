@@ -1,6 +1,6 @@
 // A client area that shows a background picture from its top-left corner,
-// repeated where the area is larger than the picture, under labels of light
-// text on a transparent background.
+// continued by its mirror images where the area is larger than the picture,
+// under labels of light text on a transparent background.
 #pragma once
 
 #include <QLabel>
