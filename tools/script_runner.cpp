@@ -123,76 +123,26 @@ ScriptRunner::Outcome ScriptRunner::Execute(std::string_view line) {
     const std::string_view trimmed = Trim(line);
     if (trimmed.empty() || trimmed.front() == '#') return Outcome::Next;
     const auto split = trimmed.find_first_of(kBlanks);
-    const std::string_view command = trimmed.substr(0, split);
-    const std::string_view args = split == std::string_view::npos ? std::string_view{} : Trim(trimmed.substr(split));
-    const std::vector<std::string_view> words = Words(args);
-    auto oneWord = [&](std::string_view usage) -> std::optional<std::string_view> {
-        if (words.size() != 1) return std::nullopt;
-        (void)usage;
-        return words[0];
-    };
-
-    if (command == "menu") {
-        if (auto item = oneWord("")) return Menu(*item);
-        return Fail("menu needs one item name");
-    }
-    if (command == "answer") {
-        if (words.size() == 1 && (words[0] == "yes" || words[0] == "no")) {
-            window_.SetAnswer(words[0] == "yes");
-            return Outcome::Next;
-        }
-        return Fail("answer needs 'yes' or 'no'");
-    }
-    if (command == "tick") {
-        if (words.empty()) return Tick("1");
-        if (auto count = oneWord("")) return Tick(*count);
-        return Fail("tick takes at most one count");
-    }
-    if (command == "key" || command == "keyup") {
-        if (auto key = oneWord("")) return Key(*key, command == "key");
-        return Fail(std::string(command) + " needs one key");
-    }
-    if (command == "type") {
-        // The text is everything after the one blank behind the word, kept as it is.
-        const std::string_view afterCommand = line.substr(line.find("type") + 4);
-        const std::string_view text = afterCommand.empty() ? afterCommand : afterCommand.substr(1);
-        form3_.SetNameBoxText(std::string(text));
-        return Outcome::Next;
-    }
-    if (command == "ok" || command == "close") {
-        if (!words.empty()) return Fail(std::string(command) + " takes no argument");
-        if (command == "ok") {
-            form3_.Command1_Click();
-        } else {
-            form3_.CloseBox();
-        }
-        return Outcome::Next;
-    }
-    if (command == "next" || command == "rnd") return Draws(args, command == "next");
-    if (command == "seed") {
-        if (auto value = oneWord("")) return Seed(*value);
-        return Fail("seed needs one whole number");
-    }
-    if (command == "row") return Row(args);
-    if (command == "piece") return Piece(args);
-    if (command == "set") return Set(args);
-    if (command == "print") {
-        if (!words.empty()) return Fail("print takes no argument");
-        Print();
-        return Outcome::Next;
-    }
-    if (command == "log") {
-        if (words.size() == 1 && (words[0] == "on" || words[0] == "off")) {
-            window_.SetLogging(words[0] == "on");
-            return Outcome::Next;
-        }
-        return Fail("log needs 'on' or 'off'");
-    }
-    return Fail("unknown command " + Quote(command));
+    const Command command{line, trimmed.substr(0, split),
+                          Words(split == std::string_view::npos ? std::string_view{} : trimmed.substr(split))};
+    using Handler = Outcome (ScriptRunner::*)(const Command&);
+    static constexpr std::array<std::pair<std::string_view, Handler>, 16> kCommands{{
+        {"menu", &ScriptRunner::Menu},   {"answer", &ScriptRunner::Answer}, {"tick", &ScriptRunner::Tick},
+        {"key", &ScriptRunner::Key},     {"keyup", &ScriptRunner::Key},     {"type", &ScriptRunner::Type},
+        {"ok", &ScriptRunner::Button},   {"close", &ScriptRunner::Button},  {"next", &ScriptRunner::Draws},
+        {"rnd", &ScriptRunner::Draws},   {"seed", &ScriptRunner::Seed},     {"row", &ScriptRunner::Row},
+        {"piece", &ScriptRunner::Piece}, {"set", &ScriptRunner::Set},       {"print", &ScriptRunner::Print},
+        {"log", &ScriptRunner::Log},
+    }};
+    for (const auto& [name, handler] : kCommands)
+        if (name == command.name) return (this->*handler)(command);
+    return Fail("unknown command " + Quote(command.name));
 }
 
-ScriptRunner::Outcome ScriptRunner::Menu(std::string_view name) {
-    const auto* found = std::find_if(kMenuItems.begin(), kMenuItems.end(), [&](const auto& entry) { return entry.first == name; });
+ScriptRunner::Outcome ScriptRunner::Menu(const Command& command) {
+    if (command.words.size() != 1) return Fail("menu needs one item name");
+    const std::string_view name = command.words[0];
+    const auto* found = std::find_if(kMenuItems.begin(), kMenuItems.end(), [&](const auto& item) { return item.first == name; });
     if (found == kMenuItems.end()) return Fail("unknown menu item " + Quote(name));
     switch (found->second) {
         case MenuItem::mnuNew: Engine(game_, window_).mnuNew_Click(); break;
@@ -205,23 +155,32 @@ ScriptRunner::Outcome ScriptRunner::Menu(std::string_view name) {
     return Outcome::Next;
 }
 
-ScriptRunner::Outcome ScriptRunner::Tick(std::string_view countText) {
-    const auto count = ParseInt<long>(countText, 0, std::numeric_limits<int>::max());
-    if (!count) return Fail("tick needs a whole number of firings, 0 or more");
-    for (long i = 0; i < *count; ++i) {
-        if (window_.TimerEnabled()) Engine(game_, window_).Timer1_Timer();
-    }
+ScriptRunner::Outcome ScriptRunner::Answer(const Command& command) {
+    if (command.words.size() != 1 || (command.words[0] != "yes" && command.words[0] != "no"))
+        return Fail("answer needs 'yes' or 'no'");
+    window_.SetAnswer(command.words[0] == "yes");
     return Outcome::Next;
 }
 
-ScriptRunner::Outcome ScriptRunner::Key(std::string_view keyText, bool down) {
+ScriptRunner::Outcome ScriptRunner::Tick(const Command& command) {
+    if (command.words.size() > 1) return Fail("tick takes at most one count");
+    const auto count = command.words.empty() ? 1 : ParseInt<long>(command.words[0], 0, std::numeric_limits<int>::max());
+    if (!count) return Fail("tick needs a whole number of firings, 0 or more");
+    // Only New Game starts the timer, so once it is off the remaining firings are all dropped.
+    for (long i = 0; i < *count && window_.TimerEnabled(); ++i) Engine(game_, window_).Timer1_Timer();
+    return Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::Key(const Command& command) {
+    if (command.words.size() != 1) return Fail(std::string(command.name) + " needs one key");
+    const std::string_view keyText = command.words[0];
     std::optional<int> code;
     for (const auto& [name, value] : kKeyNames)
         if (name == keyText) code = value;
     if (!code) code = ParseInt<int>(keyText, 0, 0xFFFF);
     if (!code) return Fail("unknown key " + Quote(keyText) + ": give a key code 0 to 65535 or Left, Up, Right, Down, Q");
     Engine engine(game_, window_);
-    if (down) {
+    if (command.name == "key") {
         engine.Form_KeyDown(*code);
     } else {
         engine.Form_KeyUp();
@@ -229,11 +188,28 @@ ScriptRunner::Outcome ScriptRunner::Key(std::string_view keyText, bool down) {
     return Outcome::Next;
 }
 
-ScriptRunner::Outcome ScriptRunner::Draws(std::string_view values, bool types) {
-    const auto words = Words(values);
-    if (words.empty()) return Fail(types ? "next needs piece types 1 to 7" : "rnd needs values from 0 up to 1");
+ScriptRunner::Outcome ScriptRunner::Type(const Command& command) {
+    // The text is everything after the one blank behind the word, kept as it is.
+    const std::string_view afterWord = command.line.substr(command.line.find("type") + 4);
+    form3_.SetNameBoxText(std::string(afterWord.empty() ? afterWord : afterWord.substr(1)));
+    return Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::Button(const Command& command) {
+    if (!command.words.empty()) return Fail(std::string(command.name) + " takes no argument");
+    if (command.name == "ok") {
+        form3_.Command1_Click();
+    } else {
+        form3_.CloseBox();
+    }
+    return Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::Draws(const Command& command) {
+    const bool types = command.name == "next";
+    if (command.words.empty()) return Fail(types ? "next needs piece types 1 to 7" : "rnd needs values from 0 up to 1");
     std::vector<double> draws;
-    for (std::string_view word : words) {
+    for (std::string_view word : command.words) {
         if (types) {
             const auto type = ParseInt<int>(word, 1, 7);
             if (!type) return Fail("piece type " + Quote(word) + " is not 1 to 7");
@@ -248,15 +224,17 @@ ScriptRunner::Outcome ScriptRunner::Draws(std::string_view values, bool types) {
     return Outcome::Next;
 }
 
-ScriptRunner::Outcome ScriptRunner::Seed(std::string_view value) {
-    const auto seed = ParseInt<long long>(value, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
-    if (!seed) return Fail("seed needs a whole number");
+ScriptRunner::Outcome ScriptRunner::Seed(const Command& command) {
+    using Limits = std::numeric_limits<long long>;
+    const auto seed = command.words.size() == 1 ? ParseInt<long long>(command.words[0], Limits::min(), Limits::max())
+                                                : std::nullopt;
+    if (!seed) return Fail("seed needs one whole number");
     window_.Seed(static_cast<std::uint64_t>(*seed));
     return Outcome::Next;
 }
 
-ScriptRunner::Outcome ScriptRunner::Row(std::string_view args) {
-    const auto words = Words(args);
+ScriptRunner::Outcome ScriptRunner::Row(const Command& command) {
+    const auto& words = command.words;
     if (words.size() != 2) return Fail("row needs a row number and 8 cells");
     const auto row = ParseInt<int>(words[0], 1, BoardRows);
     if (!row) return Fail("row " + Quote(words[0]) + " is not 1 to 21");
@@ -267,15 +245,14 @@ ScriptRunner::Outcome ScriptRunner::Row(std::string_view args) {
         if (ch >= '0' && ch <= '7') cells[c] = static_cast<Tile>(ch - '0');
         else if (ch == '.') cells[c] = EmptyTile;
         else if (ch == '-') cells[c] = NoTile;
-        else return Fail("cell " + Quote(std::string_view(&words[1][c], 1)) + " is not 0 to 7, '.' or '-'");
+        else return Fail("cell " + Quote(words[1].substr(c, 1)) + " is not 0 to 7, '.' or '-'");
     }
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        game_.board[static_cast<std::size_t>(CellIndex(static_cast<int>(c) + 1, *row))] = cells[c];
+    std::copy(cells.begin(), cells.end(), game_.board.begin() + CellIndex(1, *row));
     return Outcome::Next;
 }
 
-ScriptRunner::Outcome ScriptRunner::Piece(std::string_view args) {
-    const auto words = Words(args);
+ScriptRunner::Outcome ScriptRunner::Piece(const Command& command) {
+    const auto& words = command.words;
     if (words.size() != 4) return Fail("piece needs a type, a rotation, a column and a row");
     const auto type = ParseInt<int>(words[0], 1, 8);
     const auto rotation = ParseInt<int>(words[1], INT16_MIN, INT16_MAX);
@@ -291,8 +268,8 @@ ScriptRunner::Outcome ScriptRunner::Piece(std::string_view args) {
     return Outcome::Next;
 }
 
-ScriptRunner::Outcome ScriptRunner::Set(std::string_view args) {
-    const auto words = Words(args);
+ScriptRunner::Outcome ScriptRunner::Set(const Command& command) {
+    const auto& words = command.words;
     if (words.size() != 2) return Fail("set needs a name and a value");
     const auto value = ParseInt<int>(words[1], INT16_MIN, INT16_MAX);
     if (!value) return Fail("value " + Quote(words[1]) + " is not a 16-bit number");
@@ -300,16 +277,26 @@ ScriptRunner::Outcome ScriptRunner::Set(std::string_view args) {
     if (words[0] == "Score") game_.Score = v;
     else if (words[0] == "LinesCleared") game_.state.LinesCleared = v;
     else if (words[0] == "DropInterval") game_.state.DropInterval = v;
-    else if (words[0] == "FastDrop") {
-        if (v != True && v != False) return Fail("FastDrop takes -1 or 0");
-        game_.state.FastDrop = v;
-    } else {
-        return Fail("cannot set " + Quote(words[0]) + ": Score, LinesCleared, DropInterval or FastDrop");
-    }
+    else if (words[0] == "FastDrop" && (v == True || v == False)) game_.state.FastDrop = v;
+    else if (words[0] == "FastDrop") return Fail("FastDrop takes -1 or 0");
+    else return Fail("cannot set " + Quote(words[0]) + ": Score, LinesCleared, DropInterval or FastDrop");
     return Outcome::Next;
 }
 
-void ScriptRunner::Print() {
+ScriptRunner::Outcome ScriptRunner::Print(const Command& command) {
+    if (!command.words.empty()) return Fail("print takes no argument");
+    out_ << StateText();
+    return Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::Log(const Command& command) {
+    if (command.words.size() != 1 || (command.words[0] != "on" && command.words[0] != "off"))
+        return Fail("log needs 'on' or 'off'");
+    window_.SetLogging(command.words[0] == "on");
+    return Outcome::Next;
+}
+
+std::string ScriptRunner::StateText() const {
     std::string text = "board\n";
     for (int row = BoardRows; row >= 1; --row) {
         text += RowNumber(row) + ' ';
@@ -339,8 +326,7 @@ void ScriptRunner::Print() {
             " FastDrop=" + std::to_string(s.FastDrop) + " RepeatUsed=" + std::to_string(s.RepeatUsed) +
             " LastType=" + std::to_string(s.LastType) + " DropInterval=" + std::to_string(s.DropInterval) +
             " Score=" + std::to_string(game_.Score) + '\n';
-    text += Form3Text();
-    out_ << text;
+    return text + Form3Text();
 }
 
 std::string ScriptRunner::Form3Text() const {

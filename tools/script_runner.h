@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "headless_window.h"
 #include "vorlek/form3_model.h"
@@ -48,17 +49,29 @@ class ScriptRunner {
         std::ostream& err_;
     };
 
+    // One script line: the line as read, its first word and the words after it.
+    struct Command {
+        std::string_view line;
+        std::string_view name;
+        std::vector<std::string_view> words;
+    };
+
     Outcome Execute(std::string_view line);
     Outcome Fail(std::string message);
-    Outcome Menu(std::string_view item);
-    Outcome Tick(std::string_view count);
-    Outcome Key(std::string_view key, bool down);
-    Outcome Draws(std::string_view values, bool types);
-    Outcome Seed(std::string_view value);
-    Outcome Row(std::string_view args);
-    Outcome Piece(std::string_view args);
-    Outcome Set(std::string_view args);
-    void Print();
+    Outcome Menu(const Command& command);
+    Outcome Answer(const Command& command);
+    Outcome Tick(const Command& command);
+    Outcome Key(const Command& command);  // key and keyup
+    Outcome Type(const Command& command);
+    Outcome Button(const Command& command);  // ok and close
+    Outcome Draws(const Command& command);   // next and rnd
+    Outcome Seed(const Command& command);
+    Outcome Row(const Command& command);
+    Outcome Piece(const Command& command);
+    Outcome Set(const Command& command);
+    Outcome Print(const Command& command);
+    Outcome Log(const Command& command);
+    std::string StateText() const;
     std::string Form3Text() const;
 
     std::ostream& out_;
