@@ -1,8 +1,10 @@
-// vorlek-screen-check SCREENSHOT piece|empty: finds the main window's well in
-// a screenshot by its frame, reads every visible cell and every preview cell
-// back into a tile index, and prints them. "piece" succeeds when the well holds
-// exactly one piece of four tiles of one colour and the preview a next piece;
-// "empty" when the well and the preview show only empty tiles.
+// vorlek-screen-check SCREENSHOT piece|empty|held: finds the main window's well
+// in a screenshot by its frame, reads every visible cell and every preview cell
+// back into a tile index, and prints them. It succeeds for
+//   piece  when the well holds one piece, four tiles of one colour, and the preview a next piece;
+//   empty  when the well and the preview show only empty tiles;
+//   held   when four tiles lie in rows 1 to 4 and four in rows 12 to 19, and no others: the piece
+//          that a held Down key dropped fast, and the next one, falling at its own pace.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -76,7 +78,7 @@ char ReadCell(const QImage& image, QPoint origin) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: vorlek-screen-check SCREENSHOT piece|empty\n");
+        std::fprintf(stderr, "usage: vorlek-screen-check SCREENSHOT piece|empty|held\n");
         return 2;
     }
     const QImage image(argv[1]);
@@ -124,6 +126,11 @@ int main(int argc, char** argv) {
         const auto next = blocks(preview);
         ok = readable && piece.size() == 4 && std::count(piece.begin(), piece.end(), piece[0]) == 4 &&
              next.size() == 4;
+    } else if (mode == "held") {
+        // The well string runs from row 19 down to row 1, eight cells a row.
+        const auto high = blocks(well.substr(0, 8 * 8));         // rows 19..12
+        const auto low = blocks(well.substr(8 * 15));            // rows 4..1
+        ok = readable && high.size() == 4 && low.size() == 4 && blocks(well).size() == 8;
     }
     std::printf("%s: %s\n", mode.c_str(), ok ? "found" : "NOT found");
     return ok ? 0 : 1;

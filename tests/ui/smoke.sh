@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs inside xvfb-run: starts the real program, checks its empty well, presses
 # F2 as a player would, lets a few gravity steps pass and finds the falling
-# piece in a screenshot of the whole screen.
+# piece in a screenshot of the whole screen. Then it holds Down: the server
+# repeats the key, and only the piece in play may drop fast, not the next one.
 #   smoke.sh PROGRAM XKEYS SCREEN_CHECK OUTPUT_DIR
 set -euo pipefail
 program=$1 xkeys=$2 check=$3 out=$4
@@ -22,5 +23,9 @@ import -window root "$out/start.png"
 sleep 1.8  # the first step comes 500 ms after New Game, then one each 500 ms
 import -window root "$out/playing.png"
 "$check" "$out/playing.png" piece
+
+"$xkeys" hold "$title" Down 2500
+import -window root "$out/held-down.png"
+"$check" "$out/held-down.png" held
 
 kill -0 "$pid"  # still running
