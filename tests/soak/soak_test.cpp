@@ -1,0 +1,523 @@
+// Random event scripts over many games, the engine driven in-process, with the
+// game's invariants checked after every single event. Each run is fixed by its
+// seed; a failure names the seed, the event number and the events before it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "vorlek/engine.h"
+#include "vorlek/tables.h"
+
+namespace vorlek::soak {
+namespace {
+
+class Random {
+  public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    // splitmix64
+    std::uint64_t Bits() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    int Below(int n) { return static_cast<int>(Bits() % static_cast<std::uint64_t>(n)); }
+    double Uniform() { return static_cast<double>(Bits() >> 11) * 0x1.0p-53; }
+
+  private:
+    std::uint64_t state_;
+};
+
+bool Coloured(Tile t) { return t >= 0 && t < EmptyTile; }
+
+bool FullRowIn(const Game& game) {
+    for (int r = 1; r <= 20; ++r) {
+        bool full = true;
+        for (int c = 1; c <= BoardColumns; ++c) full = full && game.board[static_cast<std::size_t>(CellIndex(c, r))] != EmptyTile;
+        if (full) return true;
+    }
+    return false;
+}
+
+bool TopRowTaken(const Game& game) {
+    for (int c = 1; c <= BoardColumns; ++c)
+        if (game.board[static_cast<std::size_t>(CellIndex(c, 19))] != EmptyTile) return true;
+    return false;
+}
+
+// The window as plain state, counting what the checks need to know about an event.
+class RecordingWindow final : public Platform {
+  public:
+    explicit RecordingWindow(std::uint64_t seed) : random_(seed) {}
+
+    void SetLabelText(Label label, std::string_view text) override {
+        texts[Index(label)] = text;
+        if (label == Label::Label4) ++rowLabelSets;
+    }
+    void SetLabelVisible(Label label, bool visible) override { visible_[Index(label)] = visible; }
+    void SetTimerInterval(int milliseconds) override {
+        interval = milliseconds;
+        intervalSet = true;
+    }
+    void SetTimerEnabled(bool enabled) override { timerEnabled = enabled; }
+    bool IsChecked(Option option) const override { return marks[static_cast<std::size_t>(option)]; }
+    bool Confirm(std::string_view text, std::string_view title) override {
+        ++confirms;
+        confirmText = std::string(text) + "|" + std::string(title);
+        return answerYes;
+    }
+    void PlayCue(Cue) override { ++cues; }
+    void OfferHighScore(std::int16_t score) override {
+        ++offers;
+        offered = score;
+        // The board as the row scan left it, before the well is cleared.
+        offerFullRow = FullRowIn(*game);
+        offerTopRowTaken = TopRowTaken(*game);
+    }
+    double Random() override { return random_.Uniform(); }
+    void Reseed() override { ++reseeds; }
+
+    bool Visible(Label label) const { return visible_[Index(label)]; }
+    const std::string& Text(Label label) const { return texts[Index(label)]; }
+
+    std::array<std::string, 5> texts{"0", "0", "No level", "You loose", "Paused"};
+    std::array<bool, 3> marks{true, false, true};  // mnuSoun, mnuWL, mnuFdif as a fresh window has them
+    bool timerEnabled = false;
+    int interval = 0;
+    bool intervalSet = false;
+    bool answerYes = true;
+    long rowLabelSets = 0;
+    long confirms = 0;
+    long cues = 0;
+    long offers = 0;
+    long reseeds = 0;
+    std::int16_t offered = 0;
+    bool offerFullRow = false;
+    bool offerTopRowTaken = false;
+    std::string confirmText;
+    const Game* game = nullptr;
+
+  private:
+    static std::size_t Index(Label label) { return static_cast<std::size_t>(label); }
+    std::array<bool, 5> visible_{true, true, true, false, false};
+    soak::Random random_;
+};
+
+// The game with untouched bytes on both sides, so that a write past either end shows.
+struct GuardedGame {
+    static constexpr std::uint8_t kGuard = 0xA5;
+    std::array<std::uint8_t, 64> before;
+    Game game;
+    std::array<std::uint8_t, 64> after;
+    GuardedGame() {
+        before.fill(kGuard);
+        after.fill(kGuard);
+    }
+    bool GuardsIntact() const {
+        auto intact = [](const auto& guard) { return std::all_of(guard.begin(), guard.end(), [](auto b) { return b == kGuard; }); };
+        return intact(before) && intact(after);
+    }
+};
+
+enum class Event { Tick, Left, Right, Up, Down, Q, OtherKey, KeyUp, NewGameYes, NewGameNo, Option };
+
+struct Step {
+    Event event;
+    int detail = 0;  // the key code of OtherKey, the option of Option, the score set by a New Game's fixture
+};
+
+std::string Describe(const Step& step) {
+    switch (step.event) {
+        case Event::Tick: return "tick";
+        case Event::Left: return "key Left";
+        case Event::Right: return "key Right";
+        case Event::Up: return "key Up";
+        case Event::Down: return "key Down";
+        case Event::Q: return "key Q";
+        case Event::OtherKey: return "key " + std::to_string(step.detail);
+        case Event::KeyUp: return "keyup";
+        case Event::NewGameYes: return "answer yes, menu mnuNew" + (step.detail ? ", set Score " + std::to_string(step.detail) : "");
+        case Event::NewGameNo: return "answer no, menu mnuNew" + (step.detail ? ", set Score " + std::to_string(step.detail) : "");
+        case Event::Option: {
+            static constexpr const char* kItems[] = {"mnuSoun", "mnuNSoun", "mnuWL", "mnuNoL", "mnuFdif", "mnuFon"};
+            return std::string("menu ") + kItems[step.detail];
+        }
+    }
+    return "?";
+}
+
+// Writes the events: mostly a player who picks a place for each piece (the
+// lowest one that leaves the fewest holes, so that rows fill and games last)
+// and steers and drops it there, among random ticks, keys, key-ups, option
+// clicks and New Games answered either way.
+class Player {
+  public:
+    explicit Player(std::uint64_t seed) : random_(seed) {}
+
+    Step Next(const Game& game, const RecordingWindow& window) {
+        if (window.reseeds != seenReseeds_) {  // a new piece: a new plan
+            seenReseeds_ = window.reseeds;
+            Plan(game);
+        }
+        if (!window.timerEnabled && random_.Below(4) != 0) return NewGame();
+        const int roll = random_.Below(1000);
+        if (roll < 500) return Planned(game);
+        if (roll < 800) return {Event::Tick};
+        if (roll < 840) return {Event::Left};
+        if (roll < 880) return {Event::Right};
+        if (roll < 920) return {Event::Up};
+        if (roll < 935) return {Event::Down};
+        if (roll < 965) return {Event::KeyUp};
+        if (roll < 968) return {Event::Q};
+        if (roll < 972) return {Event::OtherKey, random_.Below(0x10000)};
+        if (roll < 998) return {Event::Option, random_.Below(6)};
+        return NewGame();
+    }
+
+  private:
+    Step NewGame() {
+        // Now and then a game starts from a high score, so that levels and the
+        // score's ceiling are reached too (the runner's `set Score`).
+        const int score = random_.Below(8) == 0 ? random_.Below(32768) : 0;
+        return {random_.Below(3) == 0 ? Event::NewGameNo : Event::NewGameYes, score};
+    }
+
+    static bool Free(const Game& game, const GameState& s) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (s.BlockX[i] < 1 || s.BlockX[i] > BoardColumns || s.BlockY[i] < 1) return false;
+            if (s.BlockY[i] <= 20 && game.board[static_cast<std::size_t>(CellIndex(s.BlockX[i], s.BlockY[i]))] != EmptyTile)
+                return false;
+        }
+        return true;
+    }
+
+    // Lower is better: how high the piece rests, and the empty cells it covers.
+    static int Cost(const Game& game, const GameState& s) {
+        int cost = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            cost += s.BlockY[i];
+            const int below = s.BlockY[i] - 1;
+            if (below >= 1 && game.board[static_cast<std::size_t>(CellIndex(s.BlockX[i], below))] == EmptyTile) cost += 4;
+        }
+        return cost;
+    }
+
+    void Plan(const Game& game) {
+        targetColumn_ = 1 + random_.Below(8);
+        turns_ = random_.Below(4);
+        int best = 1 << 30;
+        for (int turns = 0; turns < 4; ++turns) {
+            for (int column = 1; column <= BoardColumns; ++column) {
+                GameState s = game.state;
+                s.Rotation = static_cast<std::int16_t>(s.PieceType == 2 || s.PieceType == 4 || s.PieceType == 5 ? turns % 2 : turns);
+                s.BlockX[0] = static_cast<std::int16_t>(column);
+                PlaceBlocks(s);
+                if (!Free(game, s)) continue;
+                for (;;) {
+                    GameState lower = s;
+                    --lower.BlockY[0];
+                    PlaceBlocks(lower);
+                    if (!Free(game, lower)) break;
+                    s = lower;
+                }
+                const int cost = Cost(game, s) + random_.Below(3);
+                if (cost < best) best = cost, targetColumn_ = column, turns_ = turns;
+            }
+        }
+    }
+
+    Step Planned(const Game& game) {
+        if (turns_ > 0) {
+            --turns_;
+            return {Event::Up};
+        }
+        const int column = game.state.BlockX[0];
+        if (column < targetColumn_) return {Event::Right};
+        if (column > targetColumn_) return {Event::Left};
+        return {random_.Below(4) == 0 ? Event::Down : Event::Tick};
+    }
+
+    soak::Random random_;
+    long seenReseeds_ = -1;
+    int targetColumn_ = 1;
+    int turns_ = 0;
+};
+
+int Distinct(const std::array<int, 4>& cells, int below) {
+    int n = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] < 0 || cells[i] >= below) continue;
+        if (std::find(cells.begin(), cells.begin() + static_cast<long>(i), cells[i]) == cells.begin() + static_cast<long>(i)) ++n;
+    }
+    return n;
+}
+
+std::array<int, 4> PieceCells(const GameState& s) {
+    return {BlockCell(s, 0), BlockCell(s, 1), BlockCell(s, 2), BlockCell(s, 3)};
+}
+
+// Coloured tiles in rows 1..20 that are not cells of the falling piece as drawn.
+int LandedTiles(const Game& game) {
+    const auto piece = PieceCells(game.state);
+    int n = 0;
+    for (int cell = 0; cell < WellCells; ++cell) {
+        const bool ofPiece = game.pieceDrawn && std::find(piece.begin(), piece.end(), cell) != piece.end();
+        n += Coloured(game.board[static_cast<std::size_t>(cell)]) && !ofPiece;
+    }
+    return n;
+}
+
+// Cells of the piece in rows 1..20 once it rests `drop` rows lower.
+int RestingCells(GameState s, int drop) {
+    s.BlockY[0] = static_cast<std::int16_t>(s.BlockY[0] - drop);
+    PlaceBlocks(s);
+    return Distinct(PieceCells(s), WellCells);
+}
+
+class SoakRun {
+  public:
+    explicit SoakRun(std::uint64_t seed) : seed_(seed), window_(seed ^ 0x5EED), player_(seed) {
+        for (const LevelRow& row : LevelTable()) intervals_.insert(row.interval);
+        intervals_.insert(500);
+        window_.game = &g_.game;
+        Engine(g_.game, window_).Form_Load();
+    }
+
+    // Plays `events` events; false, with the reason in failure(), at the first broken rule.
+    bool Play(long events) {
+        for (number_ = 1; number_ <= events; ++number_) {
+            const Step step = player_.Next(g_.game, window_);
+            recent_.push_back(step);
+            if (recent_.size() > 12) recent_.pop_front();
+            const Game before = g_.game;
+            const RecordingWindow windowBefore = window_;
+            Apply(step);
+            Check(step, before, windowBefore);
+            if (!failure_.empty()) return false;
+        }
+        return true;
+    }
+
+    std::string failure() const { return failure_; }
+    long games() const { return games_; }
+    long rows() const { return window_.rowLabelSets; }
+    long gameOvers() const { return window_.offers; }
+
+  private:
+    void Apply(const Step& step) {
+        Engine engine(g_.game, window_);
+        switch (step.event) {
+            case Event::Tick:
+                if (window_.timerEnabled) engine.Timer1_Timer();
+                break;
+            case Event::Left: engine.Form_KeyDown(KeyLeft); break;
+            case Event::Right: engine.Form_KeyDown(KeyRight); break;
+            case Event::Up: engine.Form_KeyDown(KeyUp); break;
+            case Event::Down: engine.Form_KeyDown(KeyDown); break;
+            case Event::Q: engine.Form_KeyDown(KeyQ); break;
+            case Event::OtherKey: engine.Form_KeyDown(step.detail); break;
+            case Event::KeyUp: engine.Form_KeyUp(); break;
+            case Event::NewGameYes:
+            case Event::NewGameNo: {
+                window_.answerYes = step.event == Event::NewGameYes;
+                const long reseeds = window_.reseeds;
+                engine.mnuNew_Click();
+                if (window_.reseeds != reseeds) {
+                    ++games_;
+                    started_ = true;
+                    levelsTouched_ = window_.marks[1];
+                    if (step.detail != 0) {
+                        g_.game.Score = static_cast<std::int16_t>(step.detail);
+                        window_.texts[0] = std::to_string(step.detail);
+                    }
+                }
+                break;
+            }
+            case Event::Option: {
+                // Each pair of items is one check mark: the first item of a pair sets it, the second clears it.
+                const auto option = static_cast<std::size_t>(step.detail / 2);
+                window_.marks[option] = step.detail % 2 == 0;
+                levelsTouched_ = levelsTouched_ || window_.marks[1];
+                break;
+            }
+        }
+    }
+
+    void Fail(const std::string& what) {
+        if (!failure_.empty()) return;
+        std::ostringstream text;
+        text << "seed " << seed_ << ", event " << number_ << " (" << Describe(recent_.back()) << "): " << what
+             << "\n  events up to it:";
+        for (const Step& s : recent_) text << "\n    " << Describe(s);
+        failure_ = text.str();
+    }
+
+    void Check(const Step& step, const Game& before, const RecordingWindow& wb) {
+        const Game& game = g_.game;
+        const GameState& s = game.state;
+        if (!g_.GuardsIntact()) Fail("bytes beside the game were written");
+        CheckCells(game);
+        if (started_) CheckPiece(s);
+        CheckTimer();
+
+        const long spawns = window_.reseeds - wb.reseeds;
+        const long rows = window_.rowLabelSets - wb.rowLabelSets;
+        const bool gameOver = window_.offers != wb.offers;
+        const bool newGame = (step.event == Event::NewGameYes || step.event == Event::NewGameNo) && spawns > 0;
+        const bool cleared = window_.confirms != wb.confirms && window_.answerYes;
+
+        if (window_.confirms != wb.confirms &&
+            window_.confirmText != std::string(kNewGameQuestion) + "|" + std::string(kNewGameTitle))
+            Fail("the confirmation box asked " + window_.confirmText);
+        if (window_.confirms != wb.confirms && !window_.answerYes && !(game == before))
+            Fail("New Game answered No changed the game");
+        if (step.event != Event::Tick && !newGame && (spawns != 0 || rows != 0 || gameOver))
+            Fail("an event other than a gravity step or New Game spawned, removed rows or ended the game");
+        if (spawns > (newGame ? 2 : 1)) Fail(std::to_string(spawns) + " re-seeds in one event");
+        if (gameOver && window_.timerEnabled) Fail("the timer runs after game over");
+        if (gameOver && (window_.offerFullRow || !window_.offerTopRowTaken))
+            Fail("the game ended with a full row left or with row 19 empty");
+        if (step.event == Event::Tick && spawns == 1 && !gameOver && (FullRowIn(game) || TopRowTaken(game)))
+            Fail("a landing left a full row or a tile in row 19 and the game goes on");
+        if (started_ && !levelsTouched_ &&
+            (s.DropInterval != 500 || (window_.interval != 1 && window_.interval != 500) ||
+             window_.Text(Label::lblLevel) != "No level"))
+            Fail("a first-level game changed speed or level text: " + std::to_string(window_.interval) + " ms, " +
+                 window_.Text(Label::lblLevel));
+
+        CheckScore(step, before, spawns, rows, gameOver, newGame);
+        CheckLandedTiles(step, before, spawns, rows, gameOver, cleared);
+        if (step.event == Event::Tick && wb.timerEnabled && spawns == 0) {
+            if (s.BlockY[0] != before.state.BlockY[0] - 1 || s.BlockX[0] != before.state.BlockX[0])
+                Fail("a gravity step without landing did not lower the piece by one row");
+        }
+    }
+
+    void CheckCells(const Game& game) {
+        for (int cell = 0; cell < BoardCells; ++cell) {
+            const Tile t = game.board[static_cast<std::size_t>(cell)];
+            if (!(Coloured(t) || t == EmptyTile || (t == NoTile && cell >= WellCells)))
+                return Fail("cell " + std::to_string(cell) + " holds " + std::to_string(t));
+        }
+        // The preview holds exactly the next piece's four cells in one tile.
+        const GameState& s = game.state;
+        const auto* shape = PreviewShape(s.NextType);
+        for (int k = 0; k < PreviewCells; ++k) {
+            const Tile t = game.preview[static_cast<std::size_t>(k)];
+            const bool inShape = shape != nullptr && std::find(shape->begin(), shape->end(), k) != shape->end();
+            const bool ok = inShape ? (t == 0 || t == s.NextType - 1) : t == EmptyTile;
+            if (!ok) return Fail("preview cell " + std::to_string(k) + " holds " + std::to_string(t));
+        }
+    }
+
+    void CheckPiece(const GameState& s) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (s.BlockX[i] < 1 || s.BlockX[i] > BoardColumns || s.BlockY[i] < 1 || s.BlockY[i] > BoardRows)
+                return Fail("block " + std::to_string(i) + " lies at column " + std::to_string(s.BlockX[i]) + ", row " +
+                            std::to_string(s.BlockY[i]));
+        }
+        if (s.PieceType < 1 || s.PieceType > 8 || s.NextType < 1 || s.NextType > 7)
+            return Fail("types " + std::to_string(s.PieceType) + " and " + std::to_string(s.NextType));
+        if (ShapeOffsets(s.PieceType, s.Rotation) == nullptr) return Fail("rotation " + std::to_string(s.Rotation));
+        if (s.Landed != False || s.RepeatUsed != False || s.LastType != s.NextType) return Fail("generator or landing flags");
+        if (s.FastDrop != True && s.FastDrop != False) return Fail("FastDrop " + std::to_string(s.FastDrop));
+        if (s.GameIdle != False) return Fail("GameIdle is set after a game started");
+        if (s.LinesCleared < 0) return Fail("LinesCleared " + std::to_string(s.LinesCleared));
+        if (!intervals_.contains(s.DropInterval)) return Fail("DropInterval " + std::to_string(s.DropInterval));
+    }
+
+    void CheckTimer() {
+        if (!window_.intervalSet) return;
+        if (window_.interval != 1 && !intervals_.contains(window_.interval))
+            Fail("timer interval " + std::to_string(window_.interval));
+    }
+
+    void CheckScore(const Step& step, const Game& before, long spawns, long rows, bool gameOver, bool newGame) {
+        const int score = g_.game.Score;
+        if (window_.Text(Label::Label2) != std::to_string(score))
+            return Fail("Label2 shows " + window_.Text(Label::Label2) + " for the score " + std::to_string(score));
+        if (newGame) {
+            const int start = step.detail != 0 ? step.detail : 10;
+            if (score != start) Fail("a new game starts with " + std::to_string(score));
+            return;
+        }
+        const int expected = std::min<long>(before.Score + 150 * rows + 10 * spawns, INT16_MAX);
+        if (gameOver) {
+            const int final = std::min<long>(before.Score + 150 * rows, INT16_MAX);
+            if (window_.offered != final)
+                Fail("offered " + std::to_string(window_.offered) + " where the game reached " + std::to_string(final));
+            if (score != 10) Fail("the score after game over is " + std::to_string(score));
+        } else if (score != expected) {
+            Fail("the score went from " + std::to_string(before.Score) + " to " + std::to_string(score) + " with " +
+                 std::to_string(rows) + " rows and " + std::to_string(spawns) + " spawns");
+        }
+    }
+
+    void CheckLandedTiles(const Step& step, const Game& before, long spawns, long rows, bool gameOver, bool cleared) {
+        const int landedBefore = LandedTiles(before);
+        const int landed = LandedTiles(g_.game);
+        auto fail = [&](const std::string& why) {
+            Fail("landed tiles went from " + std::to_string(landedBefore) + " to " + std::to_string(landed) + ": " + why);
+        };
+        if (gameOver || cleared) {
+            if (landed != 0) fail("the well was not cleared");
+            return;
+        }
+        if (step.event == Event::Tick && spawns == 1) {
+            // The piece rests one row lower, or where it was when its way down was taken.
+            const int added = landed - landedBefore + 8 * static_cast<int>(rows);
+            if (added != RestingCells(before.state, 1) && added != RestingCells(before.state, 0))
+                fail("a landing added " + std::to_string(added) + " with " + std::to_string(rows) + " rows removed");
+            return;
+        }
+        if (step.event == Event::Up && before.state.PieceType == 8 && landed >= landedBefore && landed <= landedBefore + 3)
+            return;  // the cells of the shape the one-cell piece had stay behind as tiles
+        if (landed != landedBefore) fail("no landing, no removed row");
+    }
+
+    std::uint64_t seed_;
+    GuardedGame g_;
+    RecordingWindow window_;
+    Player player_;
+    std::set<int> intervals_;
+    std::deque<Step> recent_;
+    long number_ = 0;
+    long games_ = 0;
+    bool started_ = false;
+    bool levelsTouched_ = false;  // all levels was on at some time since the game started
+    std::string failure_;
+};
+
+long EventsPerSeed() {
+    // VORLEK_SOAK_EVENTS makes a longer (or, in a slow build, shorter) run.
+    if (const char* text = std::getenv("VORLEK_SOAK_EVENTS")) return std::max(1L, std::atol(text));
+    return 500000;
+}
+
+class Soak : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(Soak, EveryEventKeepsTheRules) {
+    SoakRun run(GetParam());
+    const long events = EventsPerSeed();
+    const bool ok = run.Play(events);
+    EXPECT_TRUE(ok) << run.failure();
+    std::cout << "seed " << GetParam() << ": " << events << " events, " << run.games() << " games, " << run.gameOvers()
+              << " game overs, " << run.rows() << " rows removed\n";
+    if (ok && events >= 100000) {
+        EXPECT_GT(run.games(), 100) << "the player started too few games to soak New Game";
+        EXPECT_GT(run.rows(), 100) << "the player removed too few rows to soak the row scan";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8));
+
+}  // namespace
+}  // namespace vorlek::soak
