@@ -170,6 +170,17 @@ TEST(EmptyTilePicture, IsBlackButForItsGreyRightColumnAndBottomRow) {
     EXPECT_FALSE(QPixmap::fromImage(image).hasAlphaChannel());
 }
 
+TEST(Pictures, AreBuiltIntoTheProgramAtTheirSizes) {
+    struct Picture {
+        const char* path;
+        QSize size;
+    };
+    for (const Picture& p : {Picture{":/background-main.png", {290, 400}}, Picture{":/background-about.png", {300, 160}},
+                             Picture{":/background-scores.png", {400, 400}}, Picture{":/icon.png", {64, 64}}}) {
+        EXPECT_EQ(QImage(p.path).size(), p.size) << p.path;
+    }
+}
+
 TEST_F(WindowTest, LabelsUseCourierNewBoldOrItsMetricTwin) {
     struct Expected {
         const char* name;
