@@ -3,8 +3,8 @@
 namespace vorlek::ui {
 
 std::unique_ptr<QMessageBox> MakeConfirmBox(QWidget* owner, const QString& text, const QString& title) {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No,
-                                             owner);
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, owner);
     box->setDefaultButton(QMessageBox::Yes);
     box->setWindowModality(Qt::WindowModal);
     return box;

@@ -128,16 +128,14 @@ void Form1::BuildMenus() {
     QMenu* mnuAb = bar->addMenu("About");
     AddItem(mnuAb, MenuItem::mnuA, "About Myself...");
 
-    for (MenuItem item : {MenuItem::mnuSoun, MenuItem::mnuNSoun, MenuItem::mnuWL, MenuItem::mnuNoL,
-                          MenuItem::mnuFdif, MenuItem::mnuFon})
+    for (MenuItem item : {MenuItem::mnuSoun, MenuItem::mnuNSoun, MenuItem::mnuWL, MenuItem::mnuNoL, MenuItem::mnuFdif,
+                          MenuItem::mnuFon})
         Item(item).setCheckable(true);
     Item(MenuItem::mnuSoun).setChecked(true);
     Item(MenuItem::mnuNoL).setChecked(true);
     Item(MenuItem::mnuFdif).setChecked(true);
 
-    auto on = [this](MenuItem item, auto handler) {
-        connect(&Item(item), &QAction::triggered, this, handler);
-    };
+    auto on = [this](MenuItem item, auto handler) { connect(&Item(item), &QAction::triggered, this, handler); };
     on(MenuItem::mnuNew, [this] { mnuNew_Click(); });
     // Pause has no action.
     on(MenuItem::mnuEnd, [this] { mnuEnd_Click(); });

@@ -29,8 +29,8 @@ class Form3 final : public TexturedWidget {
     void Draw(const Form3Model& model);
     void FocusOk() { command1_->setFocus(); }
 
-    QLabel& NameLabel(int r) const { return *label3_[static_cast<std::size_t>(r)]; }    // Label3(r)
-    QLabel& ScoreLabel(int r) const { return *label4_[static_cast<std::size_t>(r)]; }   // Label4(r)
+    QLabel& NameLabel(int r) const { return *label3_[static_cast<std::size_t>(r)]; }   // Label3(r)
+    QLabel& ScoreLabel(int r) const { return *label4_[static_cast<std::size_t>(r)]; }  // Label4(r)
     QLineEdit& Text1() const { return *text1_; }
     QPushButton& Command1() const { return *command1_; }
 

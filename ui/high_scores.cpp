@@ -21,7 +21,11 @@ void HighScores::Discard() { delete window_.data(); }
 void HighScores::OnShown() {
     if (!window_) {
         Form3::Events events{
-            .ok = [this] { model_.Command1_Click(); Redraw(); },
+            .ok =
+                [this] {
+                    model_.Command1_Click();
+                    Redraw();
+                },
             .closeBox = [this] { model_.CloseBox(); },
             .nameEdited = [this](const QString& text) { model_.SetNameBoxText(text.toStdString()); },
         };

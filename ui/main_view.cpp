@@ -13,14 +13,14 @@ namespace {
 // (19,19) to (171,380), the preview's from (190,112) to (266,171) with its
 // left line reaching up to y 111.
 constexpr std::array<QRect, 8> kFrameLines{{
-    {19, 19, 153, 1},    // top
-    {19, 380, 153, 1},   // bottom
-    {19, 19, 1, 362},    // left
-    {171, 19, 1, 362},   // right
-    {190, 112, 77, 1},   // preview top
-    {190, 171, 77, 1},   // preview bottom
-    {190, 111, 1, 61},   // preview left
-    {266, 112, 1, 60},   // preview right
+    {19, 19, 153, 1},   // top
+    {19, 380, 153, 1},  // bottom
+    {19, 19, 1, 362},   // left
+    {171, 19, 1, 362},  // right
+    {190, 112, 77, 1},  // preview top
+    {190, 171, 77, 1},  // preview bottom
+    {190, 111, 1, 61},  // preview left
+    {266, 112, 1, 60},  // preview right
 }};
 
 QRect TileRect(QPoint origin) { return {origin, QSize(kTileSize, kTileSize)}; }
@@ -91,8 +91,10 @@ void MainView::PaintCells(QPainter& painter, const QRect& area) const {
         if (tile == NoTile || !area.intersects(TileRect(origin))) return;
         painter.drawPixmap(origin, tiles_[tile]);
     };
-    for (int cell = 0; cell < kVisibleCells; ++cell) paint(BoardCellOrigin(cell), board_[static_cast<std::size_t>(cell)]);
-    for (int cell = 0; cell < PreviewCells; ++cell) paint(PreviewCellOrigin(cell), preview_[static_cast<std::size_t>(cell)]);
+    for (int cell = 0; cell < kVisibleCells; ++cell)
+        paint(BoardCellOrigin(cell), board_[static_cast<std::size_t>(cell)]);
+    for (int cell = 0; cell < PreviewCells; ++cell)
+        paint(PreviewCellOrigin(cell), preview_[static_cast<std::size_t>(cell)]);
 }
 
 void MainView::PaintFrames(QPainter& painter) {

@@ -17,7 +17,8 @@ class HighScoreWindowTest : public WindowFixture {
     void EndAGame() {
         StartGame(3, 2);
         for (int row = 1; row <= 17; ++row)
-            for (int column = 1; column <= 7; ++column) game().board[static_cast<std::size_t>(CellIndex(column, row))] = 0;
+            for (int column = 1; column <= 7; ++column)
+                game().board[static_cast<std::size_t>(CellIndex(column, row))] = 0;
         Step(1);
         ASSERT_TRUE(label(Label::Label6).isVisible());
     }

@@ -14,9 +14,9 @@ TEST(EngineKeyCode, GivesTheEngineItsCodesAndNoArrowForSymbols) {
         int qtKey;
         int code;
     };
-    for (const Case& c : {Case{Qt::Key_Left, 37}, Case{Qt::Key_Up, 38}, Case{Qt::Key_Right, 39},
-                          Case{Qt::Key_Down, 40}, Case{Qt::Key_Q, 81}, Case{Qt::Key_A, 65}, Case{Qt::Key_7, 55},
-                          Case{Qt::Key_F2, 113}, Case{Qt::Key_Space, 32}, Case{Qt::Key_Escape, 27},
+    for (const Case& c : {Case{Qt::Key_Left, 37}, Case{Qt::Key_Up, 38}, Case{Qt::Key_Right, 39}, Case{Qt::Key_Down, 40},
+                          Case{Qt::Key_Q, 81}, Case{Qt::Key_A, 65}, Case{Qt::Key_7, 55}, Case{Qt::Key_F2, 113},
+                          Case{Qt::Key_Space, 32}, Case{Qt::Key_Escape, 27},
                           // Symbols whose Qt codes equal the arrows' and Q's codes.
                           Case{Qt::Key_Percent, 0}, Case{Qt::Key_Ampersand, 0}, Case{Qt::Key_Apostrophe, 0},
                           Case{Qt::Key_ParenLeft, 0}, Case{Qt::Key_Aacute, 0}}) {

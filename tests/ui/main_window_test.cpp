@@ -22,8 +22,8 @@ void ExpectEmptyTile(const QImage& screen, QPoint origin, const std::string& whe
     SCOPED_TRACE(where);
     EXPECT_EQ(CellPixel(screen, origin, 8, 8), kBlack);
     EXPECT_EQ(CellPixel(screen, origin, 17, 17), kBlack);
-    EXPECT_EQ(CellPixel(screen, origin, 18, 5), kGrid);   // right column
-    EXPECT_EQ(CellPixel(screen, origin, 5, 18), kGrid);   // bottom row
+    EXPECT_EQ(CellPixel(screen, origin, 18, 5), kGrid);  // right column
+    EXPECT_EQ(CellPixel(screen, origin, 5, 18), kGrid);  // bottom row
     EXPECT_EQ(CellPixel(screen, origin, 18, 18), kGrid);
 }
 
@@ -54,8 +54,8 @@ TEST_F(WindowTest, TheBackgroundShowsAroundTheWellAndInPlaceOfRowsTwentyAndTwent
     window_->View().Show(game());
     const QImage screen = Screen();
     const QImage background = Background();
-    for (QPoint p : {QPoint(0, 0), QPoint(25, 5), QPoint(100, 18), QPoint(170, 10), QPoint(10, 200),
-                     QPoint(180, 200), QPoint(200, 390), QPoint(289, 399), QPoint(230, 113)}) {
+    for (QPoint p : {QPoint(0, 0), QPoint(25, 5), QPoint(100, 18), QPoint(170, 10), QPoint(10, 200), QPoint(180, 200),
+                     QPoint(200, 390), QPoint(289, 399), QPoint(230, 113)}) {
         EXPECT_EQ(screen.pixel(p) | 0xFF000000, background.pixel(p)) << p.x() << "," << p.y();
     }
 }
@@ -63,14 +63,13 @@ TEST_F(WindowTest, TheBackgroundShowsAroundTheWellAndInPlaceOfRowsTwentyAndTwent
 TEST_F(WindowTest, FramesLieOnTheirLinesInDarkGrey) {
     const QImage screen = Screen();
     const QImage background = Background();
-    const std::vector<QPoint> onFrames{
-        {19, 19},   {171, 19},  {19, 380},  {171, 380}, {95, 19},   {95, 380},  {19, 200},  {171, 200},
-        {190, 111}, {190, 112}, {266, 112}, {190, 171}, {266, 171}, {228, 112}, {228, 171}, {266, 140}};
+    const std::vector<QPoint> onFrames{{19, 19},   {171, 19},  {19, 380},  {171, 380}, {95, 19},   {95, 380},
+                                       {19, 200},  {171, 200}, {190, 111}, {190, 112}, {266, 112}, {190, 171},
+                                       {266, 171}, {228, 112}, {228, 171}, {266, 140}};
     for (QPoint p : onFrames) EXPECT_EQ(screen.pixel(p) | 0xFF000000, kGrid) << p.x() << "," << p.y();
-    const std::vector<QPoint> besideFrames{{18, 200}, {172, 200}, {95, 381}, {189, 140}, {267, 140}, {228, 172},
-                                           {228, 111}, {191, 110}};
-    for (QPoint p : besideFrames)
-        EXPECT_EQ(screen.pixel(p) | 0xFF000000, background.pixel(p)) << p.x() << "," << p.y();
+    const std::vector<QPoint> besideFrames{{18, 200},  {172, 200}, {95, 381},  {189, 140},
+                                           {267, 140}, {228, 172}, {228, 111}, {191, 110}};
+    for (QPoint p : besideFrames) EXPECT_EQ(screen.pixel(p) | 0xFF000000, background.pixel(p)) << p.x() << "," << p.y();
 }
 
 TEST_F(WindowTest, AMovedPieceShowsItsTileAtItsNewCellsAndLeavesEmptyTilesBehind) {
@@ -165,8 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Tiles, TilePictureTest,
 TEST(EmptyTilePicture, IsBlackButForItsGreyRightColumnAndBottomRow) {
     const QImage image = TileImage(EmptyTile);
     for (int y = 0; y < 19; ++y)
-        for (int x = 0; x < 19; ++x)
-            ASSERT_EQ(image.pixel(x, y), x == 18 || y == 18 ? kGrid : kBlack) << x << "," << y;
+        for (int x = 0; x < 19; ++x) ASSERT_EQ(image.pixel(x, y), x == 18 || y == 18 ? kGrid : kBlack) << x << "," << y;
     EXPECT_FALSE(QPixmap::fromImage(image).hasAlphaChannel());
 }
 
@@ -175,8 +173,9 @@ TEST(Pictures, AreBuiltIntoTheProgramAtTheirSizes) {
         const char* path;
         QSize size;
     };
-    for (const Picture& p : {Picture{":/background-main.png", {290, 400}}, Picture{":/background-about.png", {300, 160}},
-                             Picture{":/background-scores.png", {400, 400}}, Picture{":/icon.png", {64, 64}}}) {
+    for (const Picture& p :
+         {Picture{":/background-main.png", {290, 400}}, Picture{":/background-about.png", {300, 160}},
+          Picture{":/background-scores.png", {400, 400}}, Picture{":/icon.png", {64, 64}}}) {
         EXPECT_EQ(QImage(p.path).size(), p.size) << p.path;
     }
 }
@@ -187,16 +186,17 @@ TEST_F(WindowTest, LabelsUseCourierNewBoldOrItsMetricTwin) {
         const char* text;
         int pixelSize;
     };
-    for (const Expected& e : {Expected{"Label9", "VORLEK Classic", 19}, Expected{"Label7", "Next:", 16},
-                              Expected{"Label1", "Score:", 16}, Expected{"Label3", "Lines:", 16},
-                              Expected{"Label5", "Level:", 16}, Expected{"Label6", "You loose", 19},
-                              Expected{"Label8", "Paused", 19}}) {
+    for (const Expected& e :
+         {Expected{"Label9", "VORLEK Classic", 19}, Expected{"Label7", "Next:", 16}, Expected{"Label1", "Score:", 16},
+          Expected{"Label3", "Lines:", 16}, Expected{"Label5", "Level:", 16}, Expected{"Label6", "You loose", 19},
+          Expected{"Label8", "Paused", 19}}) {
         SCOPED_TRACE(e.name);
         auto* found = window_->View().findChild<QLabel*>(e.name);
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->text(), e.text);
         const QFontInfo info(found->font());
-        EXPECT_TRUE(info.family() == "Courier New" || info.family() == "Liberation Mono") << info.family().toStdString();
+        EXPECT_TRUE(info.family() == "Courier New" || info.family() == "Liberation Mono")
+            << info.family().toStdString();
         EXPECT_TRUE(info.bold());
         EXPECT_EQ(info.pixelSize(), e.pixelSize);
     }
@@ -234,7 +234,7 @@ TEST_F(WindowTest, TheWindowHasAFixedSizeThatShowsEveryControlWhole) {
     EXPECT_EQ(window_->size(), QSize(290, 400 + window_->menuBar()->height()));
     for (QLabel* control : window_->View().findChildren<QLabel*>())
         EXPECT_TRUE(client.contains(control->geometry())) << control->objectName().toStdString();
-    EXPECT_TRUE(client.contains(QRect(19, 19, 153, 362)));   // the well's frame
+    EXPECT_TRUE(client.contains(QRect(19, 19, 153, 362)));  // the well's frame
     EXPECT_TRUE(client.contains(QRect(190, 111, 77, 61)));  // the preview's frame
 }
 

@@ -159,8 +159,16 @@ TEST_F(OwnBoxTest, TheBoxHasNoIconYesAsDefaultAndTheGameGoesOnBehindIt) {
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) return;
-        seen = {true, box->icon(), box->windowTitle(), box->text(), box->standardButtons(), box->defaultButton(),
-                box->button(QMessageBox::Yes), box->windowModality(), box->parentWidget(), false};
+        seen = {true,
+                box->icon(),
+                box->windowTitle(),
+                box->text(),
+                box->standardButtons(),
+                box->defaultButton(),
+                box->button(QMessageBox::Yes),
+                box->windowModality(),
+                box->parentWidget(),
+                false};
         QTest::qWait(60);
         seen.gameWentOn = game() != before;
         box->button(QMessageBox::No)->click();

@@ -124,12 +124,11 @@ int main(int argc, char** argv) {
     } else if (mode == "piece") {
         const auto piece = blocks(well);
         const auto next = blocks(preview);
-        ok = readable && piece.size() == 4 && std::count(piece.begin(), piece.end(), piece[0]) == 4 &&
-             next.size() == 4;
+        ok = readable && piece.size() == 4 && std::count(piece.begin(), piece.end(), piece[0]) == 4 && next.size() == 4;
     } else if (mode == "held") {
         // The well string runs from row 19 down to row 1, eight cells a row.
-        const auto high = blocks(well.substr(0, 8 * 8));         // rows 19..12
-        const auto low = blocks(well.substr(8 * 15));            // rows 4..1
+        const auto high = blocks(well.substr(0, 8 * 8));  // rows 19..12
+        const auto low = blocks(well.substr(8 * 15));     // rows 4..1
         ok = readable && high.size() == 4 && low.size() == 4 && blocks(well).size() == 8;
     }
     std::printf("%s: %s\n", mode.c_str(), ok ? "found" : "NOT found");
