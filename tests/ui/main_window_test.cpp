@@ -126,6 +126,8 @@ struct TileColours {
     QRgb shade;
 };
 
+void PrintTo(const TileColours& colours, std::ostream* out) { *out << "tile " << int(colours.tile); }
+
 class TilePictureTest : public ::testing::TestWithParam<TileColours> {};
 
 TEST_P(TilePictureTest, BevelFaceEdgesAndOutlineCoverTheirPixels) {
