@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # ./build.sh run   installs what is missing, builds into build/ and starts the game
-# ./build.sh test  installs what is missing, builds into build/ and runs every test
+# ./build.sh test  installs what is missing, builds into build/ and runs every test, then
+#                  the whole suite again built with the address and undefined-behaviour
+#                  sanitizers (build/asan), then a short run of each fuzzer (build/fuzz)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -26,6 +28,25 @@ build() {
     cmake --build build
 }
 
+# Every test again with AddressSanitizer (leaks included) and UBSan, stopping at
+# the first report; the standard library checks its own indices too.
+sanitized_tests() {
+    cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLEK_WITH_BENCH=OFF \
+        -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS" \
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+    cmake --build build/asan
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        ctest --test-dir build/asan --output-on-failure --timeout 1200
+}
+
+# The fuzzers are a project of their own, built with clang.
+fuzz_tests() {
+    cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14
+    cmake --build build/fuzz
+    ctest --test-dir build/fuzz --output-on-failure
+}
+
 case "${1:-}" in
     run)
         install_missing "${packages[@]}"
@@ -39,6 +60,8 @@ case "${1:-}" in
         install_missing "${packages[@]}" "${test_packages[@]}"
         build
         ctest --test-dir build --output-on-failure --timeout 600
+        sanitized_tests
+        fuzz_tests
         ;;
     *)
         echo "usage: $0 run|test" >&2
