@@ -2,13 +2,9 @@
 
 #include <memory>
 
-#ifdef VORLEK_HAVE_SOUND
 #include "sound_player.h"
-#endif
 
 namespace vorlek::ui {
-
-#ifdef VORLEK_HAVE_SOUND
 
 CueSink WaveCues(const QString& programFolder) {
     auto player = std::make_shared<SoundPlayer>();
@@ -21,13 +17,5 @@ CueSink WaveCues(const QString& programFolder) {
         }
     };
 }
-
-#else
-
-CueSink WaveCues(const QString&) {
-    return [](Cue) {};
-}
-
-#endif
 
 }  // namespace vorlek::ui

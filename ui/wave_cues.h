@@ -12,8 +12,7 @@ namespace vorlek::ui {
 using CueSink = std::function<void(Cue)>;
 
 // Step and landing cues start and return at once, each replacing the sound
-// still playing; the row cue returns when it has sounded. A build without the
-// sound layer plays nothing.
+// still playing; the row cue returns when it has sounded.
 CueSink WaveCues(const QString& programFolder);
 
 }  // namespace vorlek::ui

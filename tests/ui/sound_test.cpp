@@ -1,0 +1,67 @@
+// The cues as the window plays them: only while "Sound" is checked, in the
+// order of the gravity step, and never in the way of the game when the wave
+// files or the sound device are missing.
+#include <QTemporaryDir>
+
+#include "wave_cues.h"
+#include "window_fixture.h"
+
+namespace vorlek::ui::test {
+namespace {
+
+class SoundTest : public WindowFixture {
+  protected:
+    // Fills rows 1 and 2 but for column 5 and drops a standing bar there; the
+    // cues of the steps before the landing are forgotten.
+    void LandABarRemovingTwoRows() {
+        StartGame(2, 1);
+        for (int row = 1; row <= 2; ++row)
+            for (int column = 1; column <= 8; ++column)
+                if (column != 5) game().board[static_cast<std::size_t>(CellIndex(column, row))] = 3;
+        for (int key : {KeyUp, KeyRight, KeyRight}) window_->Form_KeyDown(key);
+        ASSERT_EQ(game().state.BlockX[0], 5);
+        Step(16);
+        cues_.clear();
+        Step(1);
+        ASSERT_EQ(game().state.LinesCleared, 2);
+    }
+};
+
+TEST_F(SoundTest, ALandingStepPlaysRowCuesThenLandingThenStep) {
+    LandABarRemovingTwoRows();
+    EXPECT_EQ(cues_, (std::vector<Cue>{Cue::Row, Cue::Row, Cue::Landing, Cue::Step}));
+}
+
+TEST_F(SoundTest, NoCueWhileNoSoundIsChecked) {
+    Trigger(MenuItem::mnuNSoun);
+    LandABarRemovingTwoRows();
+    Step(3);
+    EXPECT_TRUE(cues_.empty());
+    Trigger(MenuItem::mnuSoun);
+    Step(1);
+    EXPECT_EQ(cues_, (std::vector<Cue>{Cue::Step}));
+}
+
+// The program's own cues, with no sound folder beside it and no sound device.
+TEST(SoundFolderMissing, TheGameGoesOn) {
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QTemporaryDir emptyFolder;
+    ASSERT_TRUE(emptyFolder.isValid());
+    const CueSink cues = WaveCues(emptyFolder.path());
+    for (Cue cue : {Cue::Step, Cue::Landing, Cue::Row, Cue::Step}) cues(cue);
+
+    int draws = 0;
+    Form1 window(Form1Hooks{.playCue = cues,
+                            .confirm = [](QWidget*, const QString&, const QString&) { return true; },
+                            .random = [&draws] { return (draws++ % 7) / 7.0 + 0.01; },
+                            .reseed = [] {},
+                            .scoresFile = std::filesystem::path(emptyFolder.path().toStdString()) / "Scores.sys",
+                            .quit = [] {}});
+    window.mnuNew_Click();
+    for (int i = 0; i < 60; ++i) window.Timer1_Timer();
+    EXPECT_GT(window.GameValue().Score, 20) << "pieces landed and new ones came";
+    EXPECT_TRUE(window.Timer1().isActive());
+}
+
+}  // namespace
+}  // namespace vorlek::ui::test
