@@ -51,10 +51,7 @@ case "${1:-}" in
     run)
         install_missing "${packages[@]}"
         build
-        if [ -x build/vorlek ]; then
-            exec build/vorlek
-        fi
-        echo "Built build/vorlek-script; the game window is not there yet."
+        exec build/vorlek
         ;;
     test)
         install_missing "${packages[@]}" "${test_packages[@]}"
