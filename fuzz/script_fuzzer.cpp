@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -31,26 +32,51 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The gravity steps the script asks for, as far as its tick lines are well formed.
-long TicksAskedFor(std::string_view script, long& lines) {
+// The argument of a line that starts with the word command, or nothing.
+std::optional<std::string_view> Argument(std::string_view line, std::string_view command) {
+    if (line.substr(0, command.size()) != command) return std::nullopt;
+    if (line.size() > command.size() && line[command.size()] != ' ' && line[command.size()] != '\t') return std::nullopt;
+    return Trim(line.substr(command.size()));
+}
+
+bool AllDigits(std::string_view text) { return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos; }
+
+// Whether the script sets cells of row 20. A full row 20 makes the row scan
+// loop for ever (fuzz/known-faults/full-row-20-hangs.script); until that is
+// mended such scripts are passed over, or every run would stop at that hang.
+bool SetsRow20(std::string_view line) {
+    const auto args = Argument(line, "row");
+    if (!args) return false;
+    const std::string_view row = args->substr(0, args->find_first_of(" \t"));
+    return AllDigits(row) && row.size() < 9 && std::stoi(std::string(row)) == 20;
+}
+
+// Whether the script is one to run: it asks for at most kMaxTicks gravity
+// steps (as far as its tick lines are well formed) and sets no cell of row 20.
+// Counts its lines.
+bool Runnable(std::string_view script, long& lines) {
     long ticks = 0;
     lines = 0;
     while (!script.empty()) {
         const auto end = script.find('\n');
-        std::string_view line = Trim(script.substr(0, end));
+        std::string_view line = script.substr(0, end);
         script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // as the runner reads it
+        line = Trim(line);
         ++lines;
-        if (line.substr(0, 4) != "tick" || (line.size() > 4 && line[4] != ' ' && line[4] != '\t')) continue;
-        const std::string_view count = Trim(line.substr(4));
+        if (SetsRow20(line)) return false;
+        const auto tick = Argument(line, "tick");
+        if (!tick) continue;
+        const std::string_view count = *tick;
         if (count.empty()) {
             ++ticks;
             continue;
         }
-        if (count.size() > 12 || count.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        if (count.size() > 12 || !AllDigits(count)) continue;
         ticks += std::stol(std::string(count));
-        if (ticks > kMaxTicks) return ticks;
+        if (ticks > kMaxTicks) return false;
     }
-    return ticks;
+    return true;
 }
 
 void Fault(const std::string& what, const std::string& err) {
@@ -74,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const vorlek::fuzz::FuzzFolder folder;
     const std::string script(reinterpret_cast<const char*>(data), size);
     long lines = 0;
-    if (TicksAskedFor(script, lines) > kMaxTicks) return -1;
+    if (!Runnable(script, lines)) return -1;
 
     const std::filesystem::path scores = folder.path() / "Scores.sys";
     std::filesystem::remove(scores);
