@@ -179,24 +179,31 @@ void Engine::Timer1_Timer() {
 
 // --- rows and game over ----------------------------------------------------------
 
+bool Engine::IsFullRow(int row) const {
+    const int first = CellIndex(1, row);
+    bool full = true;
+    for (int c = 0; c < BoardColumns; ++c) full = full && !IsEmpty(first + c);  // all eight are examined
+    return full;
+}
+
+void Engine::RemoveRow(int row) {
+    for (int i = CellIndex(1, row); i < CellIndex(1, kTopRow + 1); ++i)
+        game_.board[static_cast<std::size_t>(i)] = game_.board[static_cast<std::size_t>(i + BoardColumns)];
+    // Row 20 keeps its content, and nothing lies above it to drop into it: a
+    // full row 20 would be handed down to row 19 at every removal and the scan
+    // would never end, so it is emptied.
+    if (IsFullRow(kScannedRows)) std::fill_n(game_.board.begin() + CellIndex(1, kScannedRows), BoardColumns, EmptyTile);
+}
+
 void Engine::ClearFullRows() {
     int r = 1;
     for (;;) {
-        const int first = CellIndex(1, r);
-        bool full = true;
-        for (int c = 0; c < BoardColumns; ++c) full = full && !IsEmpty(first + c);
-        if (!full) {
+        if (!IsFullRow(r)) {
             if (r >= kScannedRows) break;
             ++r;
             continue;
         }
-        if (r == kScannedRows) {
-            // Nothing lies above row 20 to drop into it: empty it, or the scan never ends.
-            std::fill_n(game_.board.begin() + first, BoardColumns, EmptyTile);
-        } else {
-            for (int i = first; i < CellIndex(1, kTopRow + 1); ++i)
-                game_.board[static_cast<std::size_t>(i)] = game_.board[static_cast<std::size_t>(i + BoardColumns)];
-        }
+        RemoveRow(r);
         Sound(Cue::Row);
         AddScore(kRowPoints);
         ShowScore();

@@ -116,5 +116,16 @@ TEST_F(RowsTest, AFullRow20IsEmptiedSoTheScanEnds) {
     EXPECT_TRUE(window.TimerEnabled());
 }
 
+TEST_F(RowsTest, AFullRow20BelowWhichARowIsRemovedIsEmptiedToo) {
+    SetRow(20, "12345612");
+    SetRow(1, "0000000.");
+    DropBar(8, 3);  // completes row 1; row 19 then takes the full row 20
+    EXPECT_EQ(game.state.LinesCleared, 2);
+    EXPECT_EQ(Row(19), "........");
+    EXPECT_EQ(Row(20), "........");
+    EXPECT_EQ(Row(1), ".......1");
+    EXPECT_TRUE(window.TimerEnabled());
+}
+
 }  // namespace
 }  // namespace vorlek::testing

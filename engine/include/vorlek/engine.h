@@ -65,6 +65,8 @@ class Engine {
     void ShowLevelText(std::string_view text) { window_.SetLabelText(Label::lblLevel, text); }
     void SetTimerEnabled(bool enabled);
     void SetYouLooseVisible(bool visible);
+    bool IsFullRow(int row) const;
+    void RemoveRow(int row);  // the rows above drop by one
     void GameOver();
     void StepLeft(int blockCell);
     void StepRight();
