@@ -55,11 +55,16 @@ for p in game bare; do
     echo "$p: elapsed s $(stats < "$work/$p.seconds"); peak RSS KB $(stats < "$work/$p.kb")"
 done
 
-echo "== hyperfine, both orders"
-hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/h1.json" \
-    "$game --quit-after-first-frame" "$bare --quit-after-first-frame" 2>&1 | grep -E 'Time|Range|±|faster' || true
-hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/h2.json" \
-    "$bare --quit-after-first-frame" "$game --quit-after-first-frame" 2>&1 | grep -E 'Time|Range|±|faster' || true
+echo "== hyperfine, both orders, $runs runs each"
+hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/h1.csv" \
+    "$game --quit-after-first-frame" "$bare --quit-after-first-frame" > /dev/null 2>&1
+hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/h2.csv" \
+    "$bare --quit-after-first-frame" "$game --quit-after-first-frame" > /dev/null 2>&1
+# The CSV's columns: command, mean, stddev, median, user, system, min, max (seconds).
+for csv in h1 h2; do
+    awk -F, 'NR > 1 { split($1, words, " "); n = split(words[1], path, "/");
+                      printf "%s: s %.3f / %.3f / %.3f\n", path[n], $7, $4, $8 }' "$work/$csv.csv"
+done
 
 # CPU milliseconds and context switches of process $1 over $2 seconds, and the
 # counts of the events in $3. perf says "<not counted>" for what never ran: 0.
