@@ -41,19 +41,8 @@ std::optional<std::string_view> Argument(std::string_view line, std::string_view
 
 bool AllDigits(std::string_view text) { return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos; }
 
-// Whether the script sets cells of row 20. A full row 20 makes the row scan
-// loop for ever (fuzz/known-faults/full-row-20-hangs.script); until that is
-// mended such scripts are passed over, or every run would stop at that hang.
-bool SetsRow20(std::string_view line) {
-    const auto args = Argument(line, "row");
-    if (!args) return false;
-    const std::string_view row = args->substr(0, args->find_first_of(" \t"));
-    return AllDigits(row) && row.size() < 9 && std::stoi(std::string(row)) == 20;
-}
-
 // Whether the script is one to run: it asks for at most kMaxTicks gravity
-// steps (as far as its tick lines are well formed) and sets no cell of row 20.
-// Counts its lines.
+// steps, as far as its tick lines are well formed. Counts its lines.
 bool Runnable(std::string_view script, long& lines) {
     long ticks = 0;
     lines = 0;
@@ -64,7 +53,6 @@ bool Runnable(std::string_view script, long& lines) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // as the runner reads it
         line = Trim(line);
         ++lines;
-        if (SetsRow20(line)) return false;
         const auto tick = Argument(line, "tick");
         if (!tick) continue;
         const std::string_view count = *tick;
