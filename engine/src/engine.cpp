@@ -1,6 +1,7 @@
 #include "vorlek/engine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "vorlek/tables.h"
@@ -162,8 +163,11 @@ void Engine::Timer1_Timer() {
     // A piece whose way down is taken (after a move beside a landed tile, or a
     // spawn onto a full well) rests where it is.
     const bool blocked = !FitsOnBoard(lowered);
-    if (!blocked) state_ = lowered;
-    PlaceBlocks(state_);
+    if (blocked) {
+        PlaceBlocks(state_);
+    } else {
+        state_ = lowered;
+    }
     CheckBlocksBelow();
     if (blocked) state_.Landed = True;
     DrawPiece();
@@ -180,15 +184,16 @@ void Engine::Timer1_Timer() {
 // --- rows and game over ----------------------------------------------------------
 
 bool Engine::IsFullRow(int row) const {
-    const int first = CellIndex(1, row);
-    bool full = true;
-    for (int c = 0; c < BoardColumns; ++c) full = full && !IsEmpty(first + c);  // all eight are examined
-    return full;
+    // The eight cells as one word: a row is full when none of its bytes holds the empty tile.
+    std::uint64_t cells = 0;
+    std::memcpy(&cells, game_.board.data() + CellIndex(1, row), sizeof cells);
+    const std::uint64_t empties = cells ^ 0x0707070707070707ULL;  // a zero byte where a cell is empty
+    return ((empties - 0x0101010101010101ULL) & ~empties & 0x8080808080808080ULL) == 0;
 }
 
 void Engine::RemoveRow(int row) {
-    for (int i = CellIndex(1, row); i < CellIndex(1, kTopRow + 1); ++i)
-        game_.board[static_cast<std::size_t>(i)] = game_.board[static_cast<std::size_t>(i + BoardColumns)];
+    Tile* first = game_.board.data() + CellIndex(1, row);
+    std::memmove(first, first + BoardColumns, static_cast<std::size_t>(CellIndex(1, kTopRow + 1) - CellIndex(1, row)));
     // Row 20 keeps its content, and nothing lies above it to drop into it: a
     // full row 20 would be handed down to row 19 at every removal and the scan
     // would never end, so it is emptied.
