@@ -10,8 +10,7 @@ namespace {
 
 // The picture with mirror images of itself to its right, below and diagonally:
 // repeated, it continues across its edges without a seam.
-QPixmap MirroredTile(const QString& path) {
-    const QImage picture(path);
+QPixmap MirroredTile(const QImage& picture) {
     QImage tile(picture.size() * 2, QImage::Format_RGB32);
     QPainter painter(&tile);
     const int w = picture.width();
@@ -27,7 +26,7 @@ QPixmap MirroredTile(const QString& path) {
 }  // namespace
 
 TexturedWidget::TexturedWidget(const QString& picture, QWidget* parent)
-    : QWidget(parent), background_(MirroredTile(picture)) {
+    : QWidget(parent), picture_(picture) {
     // Every pixel comes from the paint handlers; nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -39,7 +38,11 @@ void TexturedWidget::paintEvent(QPaintEvent*) {
 
 void TexturedWidget::PaintBackground(QPainter& painter) const {
     // The picture lies at the top-left corner; the painter is clipped to the
-    // region being repainted.
+    // region being repainted. Most windows are no larger than their picture,
+    // and then the mirrored copy is never made.
+    const bool fits = width() <= picture_.width() && height() <= picture_.height();
+    if (background_.isNull() || (!fits && background_.size() == picture_.size()))
+        background_ = fits ? QPixmap::fromImage(picture_) : MirroredTile(picture_);
     painter.drawTiledPixmap(rect(), background_);
 }
 

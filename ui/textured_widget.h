@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -19,7 +20,8 @@ class TexturedWidget : public QWidget {
     QLabel* AddLabel(const QString& name, const QString& text, QRect geometry, int pixelSize);
 
   private:
-    QPixmap background_;
+    QImage picture_;
+    mutable QPixmap background_;  // the picture, mirrored past its edges once a larger area needs it
 };
 
 }  // namespace vorlek::ui

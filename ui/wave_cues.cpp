@@ -2,19 +2,33 @@
 
 #include <memory>
 
+#include <QTimer>
+
 #include "sound_player.h"
 
 namespace vorlek::ui {
+namespace {
+
+// Cues come at every gravity step while a game runs; this long after the last
+// one the game is over or silent, and the sound device is let go.
+constexpr int kIdleMilliseconds = 2000;
+
+}  // namespace
 
 CueSink WaveCues(const QString& programFolder) {
     auto player = std::make_shared<SoundPlayer>();
+    auto idle = std::make_shared<QTimer>();
+    idle->setSingleShot(true);
+    idle->setInterval(kIdleMilliseconds);
+    QObject::connect(idle.get(), &QTimer::timeout, [player] { player->Release(); });
     const std::string folder = programFolder.toStdString();
-    return [player, folder](Cue cue) {
+    return [player, idle, folder](Cue cue) {
         switch (cue) {
             case Cue::Step: player->PlayAsync(folder + "/sound/Down.wav"); break;
             case Cue::Landing: player->PlayAsync(folder + "/sound/Stop.wav"); break;
             case Cue::Row: player->PlaySync(folder + "/sound/One.wav"); break;
         }
+        idle->start();
     };
 }
 

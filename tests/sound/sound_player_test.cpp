@@ -255,10 +255,22 @@ TEST_F(SoundPlayerTest, SaysAtMostOneLineWhenThereIsNoSound) {
             SoundPlayer player;
             player.PlayAsync(missing);
             player.PlaySync(missing);
+            player.Release();  // the next cue tries the device again, silently
+            player.PlayAsync(missing);
         }
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << driver << ":\n" << said;
     }
+}
+
+TEST_F(SoundPlayerTest, AReleasedDeviceOpensAgainAtTheNextCue) {
+    SoundPlayer player;
+    player.PlaySync(Tone("first.wav", 50));
+    const std::size_t afterFirst = SoundBytes();
+    ASSERT_GT(afterFirst, 0u);
+    player.Release();
+    const std::string second = Tone("second.wav", 200);
+    EXPECT_GE(Elapsed([&] { player.PlaySync(second); }).count(), 180);
 }
 
 TEST_F(SoundPlayerTest, LeavesInterruptAndTerminateToTheProgram) {

@@ -96,13 +96,18 @@ struct SoundPlayer::Impl {
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec format{};
     bool unpaused = false;
-    std::unordered_map<std::string, Cue> cues;
+    bool openFailed = false;  // not tried again until the device is released
+    bool failureSaid = false;
+    std::unordered_map<std::string, Cue> cues;  // in the format of the open device
 
-    Impl();
-    ~Impl();
+    Impl() = default;
+    ~Impl() { Close(); }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
+    bool Open();
+    void Close();
+    void SayNoSound();
     bool DeviceWorks() const;
     const Cue* Find(const std::string& path);
     const Cue* Start(const std::string& path);  // null when nothing was started
@@ -110,12 +115,16 @@ struct SoundPlayer::Impl {
     void WaitUntilPlayed(std::chrono::milliseconds length) const;
 };
 
-SoundPlayer::Impl::Impl() {
+// Opens the device at the first cue rather than at start: an open device keeps
+// SDL's audio thread waking the program about a hundred times a second.
+bool SoundPlayer::Impl::Open() {
+    if (device != 0 || openFailed) return device != 0;
     // Without this SDL takes over SIGINT and SIGTERM, and the program would no longer end on them.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "vorlek: no sound: %s\n", SDL_GetError());
-        return;
+    if (!audioStarted && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        openFailed = true;
+        SayNoSound();
+        return false;
     }
     audioStarted = true;
     QuietenAlsa();
@@ -125,12 +134,25 @@ SoundPlayer::Impl::Impl() {
     wanted.channels = kWantedChannels;
     wanted.samples = kWantedFrames;
     device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &format, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (device == 0) std::fprintf(stderr, "vorlek: no sound: %s\n", SDL_GetError());
+    openFailed = device == 0;
+    if (openFailed) SayNoSound();
+    return !openFailed;
 }
 
-SoundPlayer::Impl::~Impl() {
+void SoundPlayer::Impl::Close() {
     if (device != 0) SDL_CloseAudioDevice(device);
     if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device = 0;
+    audioStarted = false;
+    unpaused = false;
+    openFailed = false;
+    cues.clear();  // the next device may take another format
+}
+
+void SoundPlayer::Impl::SayNoSound() {
+    if (failureSaid) return;
+    failureSaid = true;
+    std::fprintf(stderr, "vorlek: no sound: %s\n", SDL_GetError());
 }
 
 bool SoundPlayer::Impl::DeviceWorks() const {
@@ -154,7 +176,7 @@ const Cue* SoundPlayer::Impl::Find(const std::string& path) {
 }
 
 const Cue* SoundPlayer::Impl::Start(const std::string& path) {
-    if (!DeviceWorks()) return nullptr;
+    if (!Open() || !DeviceWorks()) return nullptr;
     const Cue* cue = Find(path);
     if (cue == nullptr) return nullptr;
     SDL_ClearQueuedAudio(device);
@@ -196,6 +218,8 @@ SoundPlayer::SoundPlayer() : impl_(std::make_unique<Impl>()) {}
 SoundPlayer::~SoundPlayer() = default;
 
 void SoundPlayer::PlayAsync(const std::string& path) { impl_->Start(path); }
+
+void SoundPlayer::Release() { impl_->Close(); }
 
 void SoundPlayer::PlaySync(const std::string& path) {
     if (const Cue* cue = impl_->Start(path)) impl_->WaitUntilPlayed(impl_->Length(cue->samples.size()));

@@ -18,6 +18,8 @@ class SoundPlayer {
     void PlayAsync(const std::string& path);
     // Plays the wave file at path, replacing any sound still playing, and returns when it has ended.
     void PlaySync(const std::string& path);
+    // Stops any sound and closes the device until the next cue, so that an idle program does no sound work.
+    void Release();
 
   private:
     struct Impl;
