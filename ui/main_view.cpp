@@ -60,21 +60,23 @@ MainView::MainView(QWidget* parent) : TexturedWidget(":/background-main.png", pa
     label(Label::Label8).hide();
 }
 
+namespace {
+
+// Copies the cells of now that differ from painted and asks for their repaint.
+template <std::size_t N, typename Grid, typename Origin>
+void RepaintChanged(QWidget& view, std::array<Tile, N>& painted, const Grid& now, Origin origin) {
+    for (std::size_t cell = 0; cell < N; ++cell) {
+        if (painted[cell] == now[cell]) continue;
+        painted[cell] = now[cell];
+        view.update(TileRect(origin(static_cast<int>(cell))));
+    }
+}
+
+}  // namespace
+
 void MainView::Show(const Game& game) {
-    for (int cell = 0; cell < kVisibleCells; ++cell) {
-        Tile& painted = board_[static_cast<std::size_t>(cell)];
-        const Tile tile = game.board[static_cast<std::size_t>(cell)];
-        if (painted == tile) continue;
-        painted = tile;
-        update(TileRect(BoardCellOrigin(cell)));
-    }
-    for (int cell = 0; cell < PreviewCells; ++cell) {
-        Tile& painted = preview_[static_cast<std::size_t>(cell)];
-        const Tile tile = game.preview[static_cast<std::size_t>(cell)];
-        if (painted == tile) continue;
-        painted = tile;
-        update(TileRect(PreviewCellOrigin(cell)));
-    }
+    RepaintChanged(*this, board_, game.board, BoardCellOrigin);
+    RepaintChanged(*this, preview_, game.preview, PreviewCellOrigin);
 }
 
 void MainView::paintEvent(QPaintEvent* event) {

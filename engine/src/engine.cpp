@@ -20,6 +20,15 @@ constexpr int kScannedRows = 20;
 constexpr int kMaxScore = INT16_MAX;
 
 constexpr bool InBoard(int cell) { return cell >= 0 && cell < BoardCells; }
+
+// Whether every block of the piece lies in columns 1..8 and rows 1..21.
+bool BlocksInBoard(const GameState& piece) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (piece.BlockX[i] < 1 || piece.BlockX[i] > BoardColumns || piece.BlockY[i] < 1 || piece.BlockY[i] > BoardRows)
+            return false;
+    }
+    return true;
+}
 constexpr int RowOf(int cell) { return cell / BoardColumns + 1; }
 
 }  // namespace
@@ -70,12 +79,9 @@ bool Engine::IsLandedTile(int cell) const {
 // Whether every block of the piece as moved lies in the board, above the floor
 // and off the landed tiles.
 bool Engine::FitsOnBoard(const GameState& moved) const {
-    for (std::size_t i = 0; i < 4; ++i) {
-        const int column = moved.BlockX[i];
-        const int row = moved.BlockY[i];
-        if (column < 1 || column > BoardColumns || row < 1 || row > BoardRows) return false;
-        if (IsLandedTile(CellIndex(column, row))) return false;
-    }
+    if (!BlocksInBoard(moved)) return false;
+    for (int i = 0; i < 4; ++i)
+        if (IsLandedTile(BlockCell(moved, i))) return false;
     return true;
 }
 
@@ -361,11 +367,7 @@ bool Engine::SetPiece(int pieceType, int rotation, int column, int row) {
     moved.BlockY[0] = static_cast<std::int16_t>(row);
     if (ShapeOffsets(pieceType, rotation) == nullptr) return false;
     PlaceBlocks(moved);
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (moved.BlockX[i] < 1 || moved.BlockX[i] > BoardColumns || moved.BlockY[i] < 1 ||
-            moved.BlockY[i] > BoardRows)
-            return false;
-    }
+    if (!BlocksInBoard(moved)) return false;
     ErasePiece();
     state_ = moved;
     DrawPiece();
