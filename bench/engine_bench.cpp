@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "boards.h"
+#include "engine_probe.h"
 #include "quiet_window.h"
 #include "vorlek/engine.h"
 #include "vorlek/tables.h"
@@ -16,8 +17,8 @@ namespace {
 // A started game with the falling piece drawn where the benchmark wants it.
 struct Bench {
     explicit Bench(int type, int rotation, int column, int row) {
-        engine.Form_Load();
-        engine.mnuNew_Click();
+        engine.OnLoad();
+        engine.OnNewGame();
         engine.SetPiece(type, rotation, column, row);
     }
     Game game;
@@ -30,8 +31,8 @@ struct Bench {
 void BM_GravityStep(benchmark::State& state) {
     Bench b(3, 0, 4, 19);
     for (auto _ : state) {
-        b.engine.Timer1_Timer();
-        if (b.game.state.BlockY[0] == 2) b.engine.SetPiece(3, 0, 4, 19);
+        b.engine.OnGravityTick();
+        if (b.game.state.blockY[0] == 2) b.engine.SetPiece(3, 0, 4, 19);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -73,15 +74,15 @@ BENCHMARK(BM_GravityStepBareLoop);
 void BM_GravityStepLanding(benchmark::State& state) {
     Bench b(1, 0, 3, 2);
     for (auto _ : state) {
-        b.engine.Timer1_Timer();
+        b.engine.OnGravityTick();
         for (int c = 3; c <= 4; ++c)
             for (int r = 1; r <= 2; ++r) b.game.board[static_cast<std::size_t>(CellIndex(c, r))] = EmptyTile;
         GameState& s = b.game.state;
-        s.PieceType = 1;
-        s.BlockX[0] = 3;
-        s.BlockY[0] = 2;
+        s.pieceType = 1;
+        s.blockX[0] = 3;
+        s.blockY[0] = 2;
         PlaceBlocks(s);
-        b.engine.DrawPiece();
+        EngineProbe::DrawPiece(b.engine);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -93,7 +94,7 @@ void BM_KeyMove(benchmark::State& state) {
     Bench b(3, 0, 4, 10);
     const bool turn = state.range(0) == 1;
     int n = 0;
-    for (auto _ : state) b.engine.Form_KeyDown(turn ? KeyUp : (++n & 1) ? KeyLeft : KeyRight);
+    for (auto _ : state) b.engine.OnKeyDown(turn ? Key::Up : (++n & 1) ? Key::Left : Key::Right);
     state.SetLabel(turn ? "turn" : "step left/right");
     state.SetItemsProcessed(state.iterations());
 }
@@ -106,8 +107,8 @@ void BM_RowScan(benchmark::State& state) {
     const Board board = ScanBoard(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         b.game.board = board;
-        b.game.state.LinesCleared = 0;
-        b.engine.ClearFullRows();
+        b.game.state.linesCleared = 0;
+        EngineProbe::ClearFullRows(b.engine);
     }
     if (b.window.Rows() != state.range(0) * static_cast<long>(state.iterations())) state.SkipWithError("wrong row count");
     state.SetItemsProcessed(state.iterations());
@@ -120,7 +121,7 @@ void BM_BoardRestore(benchmark::State& state) {
     const Board board = ScanBoard(1);
     for (auto _ : state) {
         b.game.board = board;
-        b.game.state.LinesCleared = 0;
+        b.game.state.linesCleared = 0;
         benchmark::DoNotOptimize(b.game);
     }
 }
@@ -131,8 +132,8 @@ void BM_SpawnPiece(benchmark::State& state) {
     Bench b(3, 0, 4, 19);
     b.window.SetAllLevels(state.range(0) == 1);
     for (auto _ : state) {
-        b.engine.SpawnPiece();
-        b.game.Score = 1000;
+        EngineProbe::SpawnPiece(b.engine);
+        b.game.score = 1000;
     }
     state.SetLabel(state.range(0) == 1 ? "all levels" : "first level");
     state.SetItemsProcessed(state.iterations());
@@ -150,23 +151,23 @@ void BM_Game10000Pieces(benchmark::State& state) {
         Game game;
         QuietWindow window(42);
         Engine engine(game, window);
-        engine.Form_Load();
+        engine.OnLoad();
         long newGames = 0;
         while (window.Spawns() - newGames < kPieces) {
             ++events;
             if (!window.TimerEnabled()) {
-                engine.mnuNew_Click();
+                engine.OnNewGame();
                 ++newGames;
                 continue;
             }
             const std::uint64_t r = window.Bits() % 64;
-            if (r < 32) engine.Timer1_Timer();
-            else if (r < 40) engine.Form_KeyDown(KeyLeft);
-            else if (r < 48) engine.Form_KeyDown(KeyRight);
-            else if (r < 56) engine.Form_KeyDown(KeyUp);
-            else if (r < 59) engine.Form_KeyDown(KeyDown);
-            else if (r < 63) engine.Form_KeyUp();
-            else engine.Form_KeyDown(KeyQ);
+            if (r < 32) engine.OnGravityTick();
+            else if (r < 40) engine.OnKeyDown(Key::Left);
+            else if (r < 48) engine.OnKeyDown(Key::Right);
+            else if (r < 56) engine.OnKeyDown(Key::Up);
+            else if (r < 59) engine.OnKeyDown(Key::Down);
+            else if (r < 63) engine.OnKeyUp();
+            else engine.OnKeyDown(Key::Q);
         }
         games += newGames;
         rows += window.Rows();

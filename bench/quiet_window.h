@@ -6,34 +6,30 @@
 #include <cstdint>
 #include <string_view>
 
+#include "split_mix.h"
 #include "vorlek/game.h"
 
 namespace vorlek::bench {
 
 class QuietWindow final : public Platform {
   public:
-    explicit QuietWindow(std::uint64_t seed = 1) : state_(seed) {}
+    explicit QuietWindow(std::uint64_t seed = 1) : random_(seed) {}
 
-    void SetLabelText(Label label, std::string_view) override { rows_ += label == Label::Label4; }
+    void SetLabelText(Label label, std::string_view) override { rows_ += label == Label::Rows; }
     void SetLabelVisible(Label, bool) override {}
     void SetTimerInterval(int) override {}
     void SetTimerEnabled(bool enabled) override { timerEnabled_ = enabled; }
     // The check marks of a fresh window (sound on, different colours), with
     // all levels as the benchmark sets it.
-    bool IsChecked(Option option) const override { return option == Option::mnuWL ? allLevels_ : true; }
+    bool IsChecked(Option option) const override { return option == Option::AllLevels ? allLevels_ : true; }
     bool Confirm(std::string_view, std::string_view) override { return true; }
     void PlayCue(Cue) override {}
     void OfferHighScore(std::int16_t) override {}
-    double Random() override { return static_cast<double>(Bits() >> 11) * 0x1.0p-53; }
+    double Random() override { return random_.Uniform(); }
     void Reseed() override { ++spawns_; }
 
-    // splitmix64: a few arithmetic steps, and the same sequence on every run.
-    std::uint64_t Bits() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
+    // A few arithmetic steps, and the same sequence on every run.
+    std::uint64_t Bits() { return random_.Bits(); }
 
     void SetAllLevels(bool on) { allLevels_ = on; }
     bool TimerEnabled() const { return timerEnabled_; }
@@ -43,7 +39,7 @@ class QuietWindow final : public Platform {
     long Rows() const { return rows_; }
 
   private:
-    std::uint64_t state_;
+    testing::SplitMix64 random_;
     bool timerEnabled_ = false;
     bool allLevels_ = false;
     long spawns_ = 0;

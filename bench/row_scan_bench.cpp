@@ -1,9 +1,10 @@
-// What the row scan would cost written another way, to weigh a change to the
-// engine: each row tested as one 8-byte word, the rows above moved down with
-// one memmove, and the scan resumed at the removed row rather than at row 1
-// (the rows below it were not full and the removal does not touch them). It
-// asks the window for the same things in the same order; the benchmark first
-// checks that it leaves the same game as the engine on many boards.
+// The row scan the engine adopted (each row tested as one 8-byte word, the
+// rows above moved down with one memmove) beside a variant that also resumes
+// at the removed row instead of starting again at row 1: the rows below it were
+// not full and a removal does not touch them. The engine keeps the restart at
+// row 1, its reference behaviour; this measures what the restart costs. The
+// benchmark first checks that the variant leaves the same game as the engine
+// on many boards.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "boards.h"
+#include "engine_probe.h"
 #include "quiet_window.h"
 #include "vorlek/engine.h"
 
@@ -40,16 +42,17 @@ void WordClearFullRows(Game& game, Platform& window) {
         } else {
             std::memmove(first, first + BoardColumns, static_cast<std::size_t>(CellIndex(1, kTopRow + 1) - CellIndex(1, r)));
         }
-        if (window.IsChecked(Option::mnuSoun)) window.PlayCue(Cue::Row);
-        game.Score = static_cast<std::int16_t>(std::min(game.Score + 150, 32767));
-        window.SetLabelText(Label::Label2, std::to_string(game.Score));
-        ++game.state.LinesCleared;
-        window.SetLabelText(Label::Label4, std::to_string(game.state.LinesCleared));
+        if (window.IsChecked(Option::Sound)) window.PlayCue(Cue::Row);
+        game.score = static_cast<std::int16_t>(std::min(game.score + 150, 32767));
+        window.SetLabelText(Label::Score, std::to_string(game.score));
+        ++game.state.linesCleared;
+        window.SetLabelText(Label::Rows, std::to_string(game.state.linesCleared));
     }
     for (int c = 1; c <= BoardColumns; ++c) {
         if (game.board[static_cast<std::size_t>(CellIndex(c, kTopRow))] != EmptyTile) {
             // The engine's game over; the boards measured here never reach it.
-            Engine(game, window).ClearFullRows();
+            Engine engine(game, window);
+            EngineProbe::ClearFullRows(engine);
             break;
         }
     }
@@ -76,7 +79,8 @@ bool SameAsEngine() {
         Game b = a;
         QuietWindow wa;
         QuietWindow wb;
-        Engine(a, wa).ClearFullRows();
+        Engine engine(a, wa);
+        EngineProbe::ClearFullRows(engine);
         WordClearFullRows(b, wb);
         if (!(a == b) || wa.Rows() != wb.Rows()) return false;
     }
@@ -93,7 +97,7 @@ void BM_RowScanWordwise(benchmark::State& state) {
     const Board board = ScanBoard(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         game.board = board;
-        game.state.LinesCleared = 0;
+        game.state.linesCleared = 0;
         WordClearFullRows(game, window);
         benchmark::DoNotOptimize(game);
     }

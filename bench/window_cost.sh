@@ -77,7 +77,7 @@ perf probe -q -d 'probe_vorlek:*' 2>/dev/null || true
 # One probe a call: perf finds the step by its name, the repaint (which has a
 # cold clone) only by its address.
 address() { nm "$game" | awk -v want="$1" '$2 == "T" && $3 == want { print "0x" $1; exit }'; }
-perf probe -q -x "$game" -a 'tick=_ZN6vorlek6Engine12Timer1_TimerEv'
+perf probe -q -x "$game" -a 'tick=_ZN6vorlek6Engine13OnGravityTickEv'
 perf probe -q -x "$game" -a "paint=$(address _ZN6vorlek2ui8MainView10paintEventEP11QPaintEvent | sed 's/^0x0*/0x/')"
 
 echo "== idle, no game, 10 s after start-up"

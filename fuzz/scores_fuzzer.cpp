@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "fuzz_folder.h"
-#include "vorlek/form3_model.h"
+#include "vorlek/high_score_table.h"
 #include "vorlek/score_file.h"
 
 namespace {
@@ -55,7 +55,7 @@ ScoreRows ReadInPieces(std::string_view bytes, std::uint64_t cut) {
     return rows;
 }
 
-class Silent final : public vorlek::Form3Listener {
+class Silent final : public vorlek::HighScoreListener {
     void OnShown() override {}
     void OnUnloaded() override {}
     void OnSaved() override {}
@@ -65,13 +65,13 @@ class Silent final : public vorlek::Form3Listener {
 // The window's model on the file: an offer of a score taken from the input, then Top 10.
 void ThroughTheWindow(const std::filesystem::path& file, std::string_view bytes) {
     Silent silent;
-    vorlek::Form3Model form3(file, silent);
+    vorlek::HighScoreTable table(file, silent);
     const auto score = static_cast<std::int16_t>(bytes.size() >= 3 ? (bytes[1] << 8) | static_cast<unsigned char>(bytes[2]) : 0);
-    form3.OfferHighScore(score);
-    if (form3.EntryRank() < 1 || form3.EntryRank() > vorlek::kPlaces + 1) Fault("an entry rank outside 1..11");
-    form3.mnuHT_Click();
+    table.OfferHighScore(score);
+    if (table.EntryRank() < 1 || table.EntryRank() > vorlek::kPlaces + 1) Fault("an entry rank outside 1..11");
+    table.ShowTopTen();
     for (int r = 1; r <= vorlek::kPlaces; ++r)
-        if (!ValidUtf8(form3.NameText(r)) || !ValidUtf8(form3.ScoreText(r))) Fault("the window shows a text that is not UTF-8");
+        if (!ValidUtf8(table.NameText(r)) || !ValidUtf8(table.ScoreText(r))) Fault("the window shows a text that is not UTF-8");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "script_names.h"
 #include "vorlek/engine.h"
 
 namespace vorlek {
@@ -52,17 +53,6 @@ std::optional<double> ParseUniform(std::string_view text) {
 
 std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-constexpr std::array<std::pair<std::string_view, MenuItem>, 11> kMenuItems{{
-    {"mnuNew", MenuItem::mnuNew}, {"mnuPause", MenuItem::mnuPause}, {"mnuEnd", MenuItem::mnuEnd},
-    {"mnuSoun", MenuItem::mnuSoun}, {"mnuNSoun", MenuItem::mnuNSoun}, {"mnuWL", MenuItem::mnuWL},
-    {"mnuNoL", MenuItem::mnuNoL}, {"mnuFdif", MenuItem::mnuFdif}, {"mnuFon", MenuItem::mnuFon},
-    {"mnuHT", MenuItem::mnuHT}, {"mnuA", MenuItem::mnuA},
-}};
-
-constexpr std::array<std::pair<std::string_view, int>, 5> kKeyNames{{
-    {"Left", KeyLeft}, {"Up", KeyUp}, {"Right", KeyRight}, {"Down", KeyDown}, {"Q", KeyQ},
-}};
-
 char CellChar(Tile tile) {
     if (tile == EmptyTile) return '.';
     if (tile >= 0 && tile < EmptyTile) return static_cast<char>('0' + tile);
@@ -74,6 +64,7 @@ std::string RowNumber(int row) {
     return text.size() < 2 ? " " + text : text;
 }
 
+// Flags and Booleans as the window's original platform held them.
 std::string Flag(bool on) { return on ? "-1" : "0"; }
 
 template <std::size_t N>
@@ -86,12 +77,16 @@ std::string Joined(const std::array<std::int16_t, N>& values) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err, std::filesystem::path scoresFile)
-    : out_(out), err_(err), window_(out), form3Log_(window_, err), form3_(std::move(scoresFile), form3Log_) {
-    window_.OnOffer([this](std::int16_t score) { form3_.OfferHighScore(score); });
-    Engine(game_, window_).Form_Load();
+    : out_(out), err_(err), window_(out), tableLog_(window_, err), table_(std::move(scoresFile), tableLog_) {
+    window_.OnOffer([this](std::int16_t score) { table_.OfferHighScore(score); });
+    Engine(game_, window_).OnLoad();
 }
 
-void ScriptRunner::Form3Log::OnSaveFailed(std::string_view reason) {
+void ScriptRunner::TableLog::OnShown() { window_.Log(std::string(script::kHighScoreWindow) + " show"); }
+
+void ScriptRunner::TableLog::OnUnloaded() { window_.Log(std::string(script::kHighScoreWindow) + " unload"); }
+
+void ScriptRunner::TableLog::OnSaveFailed(std::string_view reason) {
     const std::string line = "save failed: " + std::string(reason);
     window_.Log(line);
     err_ << line << '\n';
@@ -142,15 +137,15 @@ ScriptRunner::Outcome ScriptRunner::Execute(std::string_view line) {
 ScriptRunner::Outcome ScriptRunner::Menu(const Command& command) {
     if (command.words.size() != 1) return Fail("menu needs one item name");
     const std::string_view name = command.words[0];
-    const auto* found = std::find_if(kMenuItems.begin(), kMenuItems.end(), [&](const auto& item) { return item.first == name; });
-    if (found == kMenuItems.end()) return Fail("unknown menu item " + Quote(name));
-    switch (found->second) {
-        case MenuItem::mnuNew: Engine(game_, window_).mnuNew_Click(); break;
-        case MenuItem::mnuPause: break;
-        case MenuItem::mnuEnd: window_.Log("end"); return Outcome::End;
-        case MenuItem::mnuHT: form3_.mnuHT_Click(); break;
-        case MenuItem::mnuA: window_.Log("Form2 show"); break;
-        default: window_.ClickOption(found->second); break;
+    const std::optional<MenuItem> item = script::MenuItemNamed(name);
+    if (!item) return Fail("unknown menu item " + Quote(name));
+    switch (*item) {
+        case MenuItem::NewGame: Engine(game_, window_).OnNewGame(); break;
+        case MenuItem::Pause: break;
+        case MenuItem::Exit: window_.Log("end"); return Outcome::End;
+        case MenuItem::TopTen: table_.ShowTopTen(); break;
+        case MenuItem::About: window_.Log(std::string(script::kAboutWindow) + " show"); break;
+        default: window_.ClickMenu(*item); break;
     }
     return Outcome::Next;
 }
@@ -167,7 +162,7 @@ ScriptRunner::Outcome ScriptRunner::Tick(const Command& command) {
     const auto count = command.words.empty() ? 1 : ParseInt<long>(command.words[0], 0, std::numeric_limits<int>::max());
     if (!count) return Fail("tick needs a whole number of firings, 0 or more");
     // Only New Game starts the timer, so once it is off the remaining firings are all dropped.
-    for (long i = 0; i < *count && window_.TimerEnabled(); ++i) Engine(game_, window_).Timer1_Timer();
+    for (long i = 0; i < *count && window_.TimerEnabled(); ++i) Engine(game_, window_).OnGravityTick();
     return Outcome::Next;
 }
 
@@ -175,15 +170,15 @@ ScriptRunner::Outcome ScriptRunner::Key(const Command& command) {
     if (command.words.size() != 1) return Fail(std::string(command.name) + " needs one key");
     const std::string_view keyText = command.words[0];
     std::optional<int> code;
-    for (const auto& [name, value] : kKeyNames)
-        if (name == keyText) code = value;
+    for (const script::KeyName& key : script::kKeyNames)
+        if (key.name == keyText) code = key.code;
     if (!code) code = ParseInt<int>(keyText, 0, 0xFFFF);
     if (!code) return Fail("unknown key " + Quote(keyText) + ": give a key code 0 to 65535 or Left, Up, Right, Down, Q");
     Engine engine(game_, window_);
     if (command.name == "key") {
-        engine.Form_KeyDown(*code);
+        engine.OnKeyDown(script::KeyOfCode(*code));
     } else {
-        engine.Form_KeyUp();
+        engine.OnKeyUp();
     }
     return Outcome::Next;
 }
@@ -191,16 +186,16 @@ ScriptRunner::Outcome ScriptRunner::Key(const Command& command) {
 ScriptRunner::Outcome ScriptRunner::Type(const Command& command) {
     // The text is everything after the one blank behind the word, kept as it is.
     const std::string_view afterWord = command.line.substr(command.line.find("type") + 4);
-    form3_.SetNameBoxText(std::string(afterWord.empty() ? afterWord : afterWord.substr(1)));
+    table_.EditName(std::string(afterWord.empty() ? afterWord : afterWord.substr(1)));
     return Outcome::Next;
 }
 
 ScriptRunner::Outcome ScriptRunner::Button(const Command& command) {
     if (!command.words.empty()) return Fail(std::string(command.name) + " takes no argument");
     if (command.name == "ok") {
-        form3_.Command1_Click();
+        table_.PressOk();
     } else {
-        form3_.CloseBox();
+        table_.PressCloseBox();
     }
     return Outcome::Next;
 }
@@ -274,10 +269,10 @@ ScriptRunner::Outcome ScriptRunner::Set(const Command& command) {
     const auto value = ParseInt<int>(words[1], INT16_MIN, INT16_MAX);
     if (!value) return Fail("value " + Quote(words[1]) + " is not a 16-bit number");
     const auto v = static_cast<std::int16_t>(*value);
-    if (words[0] == "Score") game_.Score = v;
-    else if (words[0] == "LinesCleared") game_.state.LinesCleared = v;
-    else if (words[0] == "DropInterval") game_.state.DropInterval = v;
-    else if (words[0] == "FastDrop" && (v == True || v == False)) game_.state.FastDrop = v;
+    if (words[0] == "Score") game_.score = v;
+    else if (words[0] == "LinesCleared") game_.state.linesCleared = v;
+    else if (words[0] == "DropInterval") game_.state.dropInterval = v;
+    else if (words[0] == "FastDrop" && (v == -1 || v == 0)) game_.state.fastDrop = v == -1;
     else if (words[0] == "FastDrop") return Fail("FastDrop takes -1 or 0");
     else return Fail("cannot set " + Quote(words[0]) + ": Score, LinesCleared, DropInterval or FastDrop");
     return Outcome::Next;
@@ -311,36 +306,41 @@ std::string ScriptRunner::StateText() const {
             text += CellChar(game_.preview[static_cast<std::size_t>(row * PreviewColumns + column)]);
         text += '\n';
     }
-    auto visibility = [&](Label label) { return window_.LabelVisible(label) ? "shown" : "hidden"; };
-    text += "labels Label2=\"" + window_.LabelText(Label::Label2) + "\" Label4=\"" + window_.LabelText(Label::Label4) +
-            "\" lblLevel=\"" + window_.LabelText(Label::lblLevel) + "\" Label6=" + visibility(Label::Label6) +
-            " Label8=" + visibility(Label::Label8) + '\n';
-    text += std::string("timer ") + (window_.TimerEnabled() ? "on " : "off ") + std::to_string(window_.TimerInterval()) + '\n';
-    text += "options mnuSoun=" + Flag(window_.Checked(MenuItem::mnuSoun)) + " mnuWL=" + Flag(window_.Checked(MenuItem::mnuWL)) +
-            " mnuFdif=" + Flag(window_.Checked(MenuItem::mnuFdif)) + '\n';
+    const Readouts& labels = window_.Labels();
+    text += "labels";
+    for (Label label : {Label::Score, Label::Rows, Label::Level})
+        text += ' ' + std::string(script::NameOf(label)) + "=\"" + labels.Text(label) + '"';
+    for (Label label : {Label::GameOver, Label::Paused})
+        text += ' ' + std::string(script::NameOf(label)) + '=' + (labels.Shown(label) ? "shown" : "hidden");
+    text += std::string("\ntimer ") + (window_.TimerEnabled() ? "on " : "off ") + std::to_string(window_.TimerInterval()) +
+            "\noptions";
+    for (Option option : {Option::Sound, Option::AllLevels, Option::DifferentColours})
+        text += ' ' + std::string(script::NameOf(option)) + '=' + Flag(window_.IsChecked(option));
     const GameState& s = game_.state;
-    text += "state BlockX=" + Joined(s.BlockX) + " BlockY=" + Joined(s.BlockY) +
-            " PieceType=" + std::to_string(s.PieceType) + " NextType=" + std::to_string(s.NextType) +
-            " Rotation=" + std::to_string(s.Rotation) + " Landed=" + std::to_string(s.Landed) +
-            " LinesCleared=" + std::to_string(s.LinesCleared) + " GameIdle=" + std::to_string(s.GameIdle) +
-            " FastDrop=" + std::to_string(s.FastDrop) + " RepeatUsed=" + std::to_string(s.RepeatUsed) +
-            " LastType=" + std::to_string(s.LastType) + " DropInterval=" + std::to_string(s.DropInterval) +
-            " Score=" + std::to_string(game_.Score) + '\n';
-    return text + Form3Text();
+    text += "\nstate BlockX=" + Joined(s.blockX) + " BlockY=" + Joined(s.blockY) +
+            " PieceType=" + std::to_string(s.pieceType) + " NextType=" + std::to_string(s.nextType) +
+            " Rotation=" + std::to_string(s.rotation) + " Landed=" + Flag(s.landed) +
+            " LinesCleared=" + std::to_string(s.linesCleared) + " GameIdle=" + Flag(s.gameIdle) +
+            " FastDrop=" + Flag(s.fastDrop) + " RepeatUsed=" + Flag(s.repeatUsed) +
+            " LastType=" + std::to_string(s.lastType) + " DropInterval=" + std::to_string(s.dropInterval) +
+            " Score=" + std::to_string(game_.score) + '\n';
+    return text + TableText();
 }
 
-std::string ScriptRunner::Form3Text() const {
-    if (!form3_.Shown()) return "Form3 closed\n";
-    std::string text = "Form3 open EntryPending=" + std::to_string(form3_.EntryPending()) +
-                       " EntryRank=" + std::to_string(form3_.EntryRank()) + '\n';
+std::string ScriptRunner::TableText() const {
+    const std::string window(script::kHighScoreWindow);
+    if (!table_.Shown()) return window + " closed\n";
+    std::string text = window + " open EntryPending=" + Flag(table_.EntryPending()) +
+                       " EntryRank=" + std::to_string(table_.EntryRank()) + '\n';
     for (int r = 1; r <= kPlaces; ++r) {
-        const std::string name = form3_.NameLabelVisible(r) ? '"' + form3_.NameText(r) + '"' : "(hidden)";
-        text += RowNumber(r) + ' ' + name + " \"" + form3_.ScoreText(r) + "\"\n";
+        const std::string name = table_.NameShown(r) ? '"' + table_.NameText(r) + '"' : "(hidden)";
+        text += RowNumber(r) + ' ' + name + " \"" + table_.ScoreText(r) + "\"\n";
     }
-    if (form3_.NameBoxShown()) {
-        text += "Text1 row " + std::to_string(form3_.NameBoxRow()) + " \"" + form3_.NameBoxText() + "\"\n";
+    text += std::string(script::kNameBox);
+    if (table_.NameBoxShown()) {
+        text += " row " + std::to_string(table_.NameBoxRow()) + " \"" + table_.NameBoxText() + "\"\n";
     } else {
-        text += "Text1 hidden\n";
+        text += " hidden\n";
     }
     return text;
 }

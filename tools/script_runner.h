@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "headless_window.h"
-#include "vorlek/form3_model.h"
+#include "vorlek/high_score_table.h"
 #include "vorlek/game.h"
 
 namespace vorlek {
@@ -21,26 +21,26 @@ class ScriptRunner {
 
     // out gets the operation lines and prints; err the error of a bad line and
     // of a failed save; scoresFile is the high-score table's file.
-    ScriptRunner(std::ostream& out, std::ostream& err, std::filesystem::path scoresFile = DefaultScoresPath());
+    ScriptRunner(std::ostream& out, std::ostream& err, std::filesystem::path scoresFile);
     ScriptRunner(const ScriptRunner&) = delete;  // the engine's offers go to this runner's own table
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     // Runs the script to its end, to Exit or to its first bad line.
     Status Run(std::istream& script);
 
-    const Game& game() const { return game_; }
-    const HeadlessWindow& window() const { return window_; }
-    const Form3Model& form3() const { return form3_; }
+    const Game& GameValue() const { return game_; }
+    const HeadlessWindow& Window() const { return window_; }
+    const HighScoreTable& Table() const { return table_; }
 
   private:
     enum class Outcome { Next, End, Error };
 
     // Logs what the high-score window does; a failed save goes to err as well.
-    class Form3Log final : public Form3Listener {
+    class TableLog final : public HighScoreListener {
       public:
-        Form3Log(HeadlessWindow& window, std::ostream& err) : window_(window), err_(err) {}
-        void OnShown() override { window_.Log("Form3 show"); }
-        void OnUnloaded() override { window_.Log("Form3 unload"); }
+        TableLog(HeadlessWindow& window, std::ostream& err) : window_(window), err_(err) {}
+        void OnShown() override;
+        void OnUnloaded() override;
         void OnSaved() override { window_.Log("save"); }
         void OnSaveFailed(std::string_view reason) override;
 
@@ -72,15 +72,15 @@ class ScriptRunner {
     Outcome Print(const Command& command);
     Outcome Log(const Command& command);
     std::string StateText() const;
-    std::string Form3Text() const;
+    std::string TableText() const;
 
     std::ostream& out_;
     std::ostream& err_;
     std::string error_;
     Game game_;
     HeadlessWindow window_;
-    Form3Log form3Log_;
-    Form3Model form3_;
+    TableLog tableLog_;
+    HighScoreTable table_;
 };
 
 }  // namespace vorlek

@@ -2,17 +2,17 @@
 
 namespace vorlek::ui {
 
-HighScores::HighScores(std::filesystem::path scoresFile) : model_(std::move(scoresFile), *this) {}
+HighScores::HighScores(std::filesystem::path scoresFile) : table_(std::move(scoresFile), *this) {}
 
 HighScores::~HighScores() { Discard(); }
 
 void HighScores::OfferHighScore(std::int16_t score) {
-    model_.OfferHighScore(score);
+    table_.OfferHighScore(score);
     Redraw();
 }
 
-void HighScores::mnuHT_Click() {
-    model_.mnuHT_Click();
+void HighScores::ShowTopTen() {
+    table_.ShowTopTen();
     Redraw();
 }
 
@@ -20,16 +20,16 @@ void HighScores::Discard() { delete window_.data(); }
 
 void HighScores::OnShown() {
     if (!window_) {
-        Form3::Events events{
+        HighScoreWindow::Events events{
             .ok =
                 [this] {
-                    model_.Command1_Click();
+                    table_.PressOk();
                     Redraw();
                 },
-            .closeBox = [this] { model_.CloseBox(); },
-            .nameEdited = [this](const QString& text) { model_.SetNameBoxText(text.toStdString()); },
+            .closeBox = [this] { table_.PressCloseBox(); },
+            .nameEdited = [this](const QString& text) { table_.EditName(text.toStdString()); },
         };
-        window_ = new Form3(std::move(events));
+        window_ = new HighScoreWindow(std::move(events));
         // The name box is still hidden here, so OK is the control that takes the focus.
         window_->FocusOk();
     }
@@ -39,14 +39,14 @@ void HighScores::OnShown() {
 
 void HighScores::OnUnloaded() {
     if (!window_) return;
-    Form3* window = window_;
+    HighScoreWindow* window = window_;
     window_ = nullptr;
     window->hide();
     window->deleteLater();
 }
 
 void HighScores::Redraw() {
-    if (window_ && model_.Shown()) window_->Draw(model_);
+    if (window_ && table_.Shown()) window_->Draw(table_);
 }
 
 }  // namespace vorlek::ui

@@ -1,5 +1,5 @@
-// The high-score table as the main window uses it: the model, and a fresh
-// Form3 window each time the model opens after having been unloaded.
+// The high-score table as the main window uses it: the table, and a fresh
+// high-score window each time the table opens after having been unloaded.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +7,12 @@
 
 #include <QPointer>
 
-#include "form3.h"
-#include "vorlek/form3_model.h"
+#include "high_score_window.h"
+#include "vorlek/high_score_table.h"
 
 namespace vorlek::ui {
 
-class HighScores final : public Form3Listener {
+class HighScores final : public HighScoreListener {
   public:
     explicit HighScores(std::filesystem::path scoresFile);
     ~HighScores() override;
@@ -20,12 +20,12 @@ class HighScores final : public Form3Listener {
     HighScores& operator=(const HighScores&) = delete;
 
     void OfferHighScore(std::int16_t score);  // a game ended
-    void mnuHT_Click();                       // Top 10
+    void ShowTopTen();
     // The program ends: the window goes, and nothing is saved.
     void Discard();
 
-    Form3* Window() const { return window_; }
-    const Form3Model& Model() const { return model_; }
+    HighScoreWindow* Window() const { return window_; }
+    const HighScoreTable& Table() const { return table_; }
 
   private:
     void OnShown() override;
@@ -35,8 +35,8 @@ class HighScores final : public Form3Listener {
     void OnSaveFailed(std::string_view) override {}
     void Redraw();
 
-    Form3Model model_;
-    QPointer<Form3> window_;
+    HighScoreTable table_;
+    QPointer<HighScoreWindow> window_;
 };
 
 }  // namespace vorlek::ui

@@ -1,5 +1,5 @@
-// The keyboard as the engine sees it: key codes of the other platform, and a
-// held key as repeated key-downs with one key-up at its real release.
+// The keyboard as the engine sees it: the game's keys, and a held key as
+// repeated key-downs with one key-up at its real release.
 #pragma once
 
 #include <chrono>
@@ -9,12 +9,13 @@
 
 #include <QTimer>
 
+#include "vorlek/game.h"
+
 namespace vorlek::ui {
 
-// The code the engine knows a key by (37 Left, 38 Up, 39 Right, 40 Down, 81 Q,
-// letters and digits their upper-case character...); 0 for a key that has no
-// such code. The shift state plays no part.
-int EngineKeyCode(int qtKey);
+// The game's key for a Qt key: the arrows and Q, every other key Other. The
+// shift state plays no part.
+Key KeyOf(int qtKey);
 
 // The X server reports a held key as release-and-press pairs. Qt marks most
 // pairs as auto-repeat, but some come unmarked, with the press's time stamp

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "fonts.h"
-#include "form1.h"
+#include "main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     app.setWindowIcon(QIcon(":/icon.png"));
     vorlek::ui::UseCourierNew();
 
-    vorlek::ui::Form1 window;
+    vorlek::ui::MainWindow window;
     if (app.arguments().contains("--quit-after-first-frame"))
         window.OnFirstFrame([] { QTimer::singleShot(0, [] { QCoreApplication::exit(0); }); });
     window.show();

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "fonts.h"
+#include "vorlek/window_model.h"
 
 namespace vorlek::ui {
 
@@ -44,20 +45,32 @@ MainView::MainView(QWidget* parent) : TexturedWidget(":/background-main.png", pa
     preview_.fill(NoTile);
     setFixedSize(kMainClientSize);
 
-    QLabel* title = AddLabel("Label9", "VORLEK Classic", {184, 24, 81, 41}, kTitleText);
+    QLabel* title = AddLabel("title", "VORLEK Classic", {184, 24, 81, 41}, kTitleText);
     title->setWordWrap(true);
-    AddLabel("Label7", "Next:", {184, 80, 57, 17}, kSmallText);
-    AddLabel("Label1", "Score:", {190, 181, 57, 17}, kSmallText);
-    AddLabel("Label3", "Lines:", {188, 229, 65, 17}, kSmallText);
-    AddLabel("Label5", "Level:", {188, 277, 57, 17}, kSmallText);
-    auto keep = [this](Label which, QLabel* label) { labels_[static_cast<std::size_t>(which)] = label; };
-    keep(Label::Label2, AddLabel("Label2", "0", {188, 205, 73, 17}, kSmallText));
-    keep(Label::Label4, AddLabel("Label4", "0", {188, 253, 65, 17}, kSmallText));
-    keep(Label::lblLevel, AddLabel("lblLevel", "No level", {190, 301, 81, 17}, kSmallText));
-    keep(Label::Label6, AddLabel("Label6", "You loose", {38, 195, 105, 25}, kTitleText));
-    keep(Label::Label8, AddLabel("Label8", "Paused", {54, 190, 73, 25}, kTitleText));
-    label(Label::Label6).hide();
-    label(Label::Label8).hide();
+    AddLabel("nextCaption", "Next:", {184, 80, 57, 17}, kSmallText);
+    AddLabel("scoreCaption", "Score:", {190, 181, 57, 17}, kSmallText);
+    AddLabel("rowsCaption", "Lines:", {188, 229, 65, 17}, kSmallText);
+    AddLabel("levelCaption", "Level:", {188, 277, 57, 17}, kSmallText);
+    struct Place {
+        const char* name;
+        QRect geometry;
+        int pixelSize;
+    };
+    // By Label: the read-outs, then the two messages over the well.
+    constexpr std::array<Place, kLabelCount> kPlaces{{
+        {"score", {188, 205, 73, 17}, kSmallText},
+        {"rows", {188, 253, 65, 17}, kSmallText},
+        {"level", {190, 301, 81, 17}, kSmallText},
+        {"gameOver", {38, 195, 105, 25}, kTitleText},
+        {"paused", {54, 190, 73, 25}, kTitleText},
+    }};
+    for (const ReadoutEntry& entry : ReadoutEntries()) {
+        const Place& place = kPlaces[static_cast<std::size_t>(entry.label)];
+        QLabel* label = AddLabel(place.name, QString::fromUtf8(entry.startText.data(), static_cast<qsizetype>(entry.startText.size())),
+                                 place.geometry, place.pixelSize);
+        label->setVisible(entry.shownAtStart);
+        labels_[static_cast<std::size_t>(entry.label)] = label;
+    }
 }
 
 namespace {

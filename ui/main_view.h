@@ -29,7 +29,7 @@ class MainView final : public TexturedWidget {
     // Takes the tiles of the board's rows 1..19 and of the preview, and asks for
     // a repaint of every cell whose tile differs from the one painted there.
     void Show(const Game& game);
-    QLabel& label(Label which) const { return *labels_[static_cast<std::size_t>(which)]; }
+    QLabel& ReadoutLabel(Label which) const { return *labels_[static_cast<std::size_t>(which)]; }
     void OnFirstFrame(std::function<void()> callback) { onFirstFrame_ = std::move(callback); }
 
   protected:
@@ -42,7 +42,7 @@ class MainView final : public TexturedWidget {
     TilePictures tiles_;
     std::array<Tile, kVisibleCells> board_;
     Preview preview_;
-    std::array<QLabel*, 5> labels_{};  // by Label
+    std::array<QLabel*, kLabelCount> labels_{};  // by Label
     std::function<void()> onFirstFrame_;
 };
 

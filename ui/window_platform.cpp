@@ -7,22 +7,18 @@ QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), 
 }  // namespace
 
 void WindowPlatform::SetLabelText(Label label, std::string_view text) {
-    parts_.view->label(label).setText(FromView(text));
+    parts_.view->ReadoutLabel(label).setText(FromView(text));
 }
 
-void WindowPlatform::SetLabelVisible(Label label, bool visible) { parts_.view->label(label).setVisible(visible); }
+void WindowPlatform::SetLabelVisible(Label label, bool visible) { parts_.view->ReadoutLabel(label).setVisible(visible); }
 
 void WindowPlatform::SetTimerEnabled(bool enabled) {
     // Enabling a running timer leaves its count as it is.
     if (enabled) {
-        if (!parts_.timer1->isActive()) parts_.timer1->start();
+        if (!parts_.gravityTimer->isActive()) parts_.gravityTimer->start();
     } else {
-        parts_.timer1->stop();
+        parts_.gravityTimer->stop();
     }
-}
-
-bool WindowPlatform::IsChecked(Option option) const {
-    return parts_.options[static_cast<std::size_t>(option)]->isChecked();
 }
 
 bool WindowPlatform::Confirm(std::string_view text, std::string_view title) {

@@ -1,17 +1,16 @@
 // The main window's controls as the engine reaches them: labels, the gravity
-// timer, the options' check marks, the confirmation box, the cues, the random
+// timer, the menus' check marks, the confirmation box, the cues, the random
 // source and the high-score table. It only passes calls on; it holds no rule.
 #pragma once
 
-#include <array>
 #include <functional>
 
-#include <QAction>
 #include <QTimer>
 #include <QWidget>
 
 #include "main_view.h"
 #include "vorlek/game.h"
+#include "vorlek/window_model.h"
 #include "wave_cues.h"
 
 namespace vorlek::ui {
@@ -20,8 +19,8 @@ using ConfirmFunction = std::function<bool(QWidget* owner, const QString& text, 
 
 struct PlatformParts {
     MainView* view;
-    QTimer* timer1;
-    std::array<const QAction*, 3> options;  // by Option: mnuSoun, mnuWL, mnuFdif
+    QTimer* gravityTimer;
+    const MenuMarks* marks;
     QWidget* owner;                         // of the confirmation box
     ConfirmFunction confirm;
     CueSink playCue;
@@ -36,9 +35,9 @@ class WindowPlatform final : public Platform {
 
     void SetLabelText(Label label, std::string_view text) override;
     void SetLabelVisible(Label label, bool visible) override;
-    void SetTimerInterval(int milliseconds) override { parts_.timer1->setInterval(milliseconds); }
+    void SetTimerInterval(int milliseconds) override { parts_.gravityTimer->setInterval(milliseconds); }
     void SetTimerEnabled(bool enabled) override;
-    bool IsChecked(Option option) const override;
+    bool IsChecked(Option option) const override { return parts_.marks->IsChecked(option); }
     bool Confirm(std::string_view text, std::string_view title) override;
     void PlayCue(Cue cue) override { parts_.playCue(cue); }
     void OfferHighScore(std::int16_t score) override { parts_.offerHighScore(score); }

@@ -3,14 +3,13 @@
 #include <bit>
 #include <cstdint>
 
+#include "vorlek/random.h"
+
 namespace vorlek {
 
 ClockMixedRandom::ClockMixedRandom(Clock clock) : clock_(std::move(clock)) { Reseed(); }
 
-double ClockMixedRandom::Next() {
-    // The top 53 bits make an evenly spread double below 1.
-    return static_cast<double>(generator_() >> 11) * 0x1.0p-53;
-}
+double ClockMixedRandom::Next() { return UniformFromBits(generator_()); }
 
 void ClockMixedRandom::Reseed() {
     const auto clockBits = std::bit_cast<std::uint32_t>(clock_());

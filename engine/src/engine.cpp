@@ -24,7 +24,7 @@ constexpr bool InBoard(int cell) { return cell >= 0 && cell < BoardCells; }
 // Whether every block of the piece lies in columns 1..8 and rows 1..21.
 bool BlocksInBoard(const GameState& piece) {
     for (std::size_t i = 0; i < 4; ++i) {
-        if (piece.BlockX[i] < 1 || piece.BlockX[i] > BoardColumns || piece.BlockY[i] < 1 || piece.BlockY[i] > BoardRows)
+        if (piece.blockX[i] < 1 || piece.blockX[i] > BoardColumns || piece.blockY[i] < 1 || piece.blockY[i] > BoardRows)
             return false;
     }
     return true;
@@ -34,11 +34,11 @@ constexpr int RowOf(int cell) { return cell / BoardColumns + 1; }
 }  // namespace
 
 void PlaceBlocks(GameState& state) {
-    const BlockOffsets* offsets = ShapeOffsets(state.PieceType, state.Rotation);
+    const BlockOffsets* offsets = ShapeOffsets(state.pieceType, state.rotation);
     if (offsets == nullptr) return;
     for (std::size_t i = 1; i <= 3; ++i) {
-        state.BlockX[i] = static_cast<std::int16_t>(state.BlockX[0] + (*offsets)[i - 1].dx);
-        state.BlockY[i] = static_cast<std::int16_t>(state.BlockY[0] + (*offsets)[i - 1].dy);
+        state.blockX[i] = static_cast<std::int16_t>(state.blockX[0] + (*offsets)[i - 1].dx);
+        state.blockY[i] = static_cast<std::int16_t>(state.blockY[0] + (*offsets)[i - 1].dy);
     }
 }
 
@@ -63,7 +63,7 @@ void Engine::ErasePiece() {
 }
 
 void Engine::DrawPiece() {
-    const Tile tile = PieceTile(state_.PieceType, Checked(Option::mnuFdif));
+    const Tile tile = PieceTile(state_.pieceType, Checked(Option::DifferentColours));
     for (int i = 0; i < 4; ++i) Paint(BlockCell(state_, i), tile);
     game_.pieceDrawn = true;
 }
@@ -89,9 +89,9 @@ bool Engine::FitsOnBoard(const GameState& moved) const {
 
 void Engine::ShowNextPiece() {
     game_.preview.fill(EmptyTile);
-    const auto* cells = PreviewShape(state_.NextType);
+    const auto* cells = PreviewShape(state_.nextType);
     if (cells == nullptr) return;
-    const Tile tile = state_.NextType == 1 ? Tile{0} : PieceTile(state_.NextType, Checked(Option::mnuFdif));
+    const Tile tile = state_.nextType == 1 ? Tile{0} : PieceTile(state_.nextType, Checked(Option::DifferentColours));
     for (std::int8_t cell : *cells) game_.preview[static_cast<std::size_t>(cell)] = tile;
 }
 
@@ -101,47 +101,47 @@ int Engine::DrawType() {
 }
 
 void Engine::AddScore(int points) {
-    game_.Score = static_cast<std::int16_t>(std::min(game_.Score + points, kMaxScore));
+    game_.score = static_cast<std::int16_t>(std::min(game_.score + points, kMaxScore));
 }
 
 void Engine::Sound(Cue cue) {
-    if (Checked(Option::mnuSoun)) window_.PlayCue(cue);
+    if (Checked(Option::Sound)) window_.PlayCue(cue);
 }
 
-void Engine::ShowScore() { window_.SetLabelText(Label::Label2, std::to_string(game_.Score)); }
+void Engine::ShowScore() { window_.SetLabelText(Label::Score, std::to_string(game_.score)); }
 
 void Engine::SpawnPiece() {
-    window_.SetTimerInterval(state_.DropInterval);
-    state_.BlockX[0] = kSpawnColumn;
-    state_.BlockY[0] = kSpawnRow;
+    window_.SetTimerInterval(state_.dropInterval);
+    state_.blockX[0] = kSpawnColumn;
+    state_.blockY[0] = kSpawnRow;
     game_.pieceDrawn = false;
-    state_.PieceType = state_.NextType;
+    state_.pieceType = state_.nextType;
     window_.Reseed();
-    // A repeat of the last type is accepted once; RepeatUsed is cleared below
-    // at every spawn, so in effect every draw is accepted.
+    // Kept as the reference behaviour: a repeat of the last type is accepted
+    // once, and since repeatUsed is cleared below at every spawn, every draw is.
     for (;;) {
-        state_.NextType = static_cast<std::int16_t>(DrawType());
-        if (state_.NextType != state_.LastType) break;
-        if (state_.RepeatUsed == False) {
-            state_.RepeatUsed = True;
+        state_.nextType = static_cast<std::int16_t>(DrawType());
+        if (state_.nextType != state_.lastType) break;
+        if (!state_.repeatUsed) {
+            state_.repeatUsed = true;
             break;
         }
     }
-    state_.LastType = state_.NextType;
-    state_.RepeatUsed = False;
+    state_.lastType = state_.nextType;
+    state_.repeatUsed = false;
     AddScore(kSpawnPoints);
     ShowScore();
-    state_.Rotation = 0;
-    if (Checked(Option::mnuWL)) UpdateLevel();
+    state_.rotation = 0;
+    if (Checked(Option::AllLevels)) UpdateLevel();
     PlaceBlocks(state_);
     ShowNextPiece();
-    state_.Landed = False;
+    state_.landed = false;
 }
 
 void Engine::UpdateLevel() {
     for (const LevelRow& row : LevelTable()) {
-        if (game_.Score < row.threshold) continue;
-        state_.DropInterval = row.interval;
+        if (game_.score < row.threshold) continue;
+        state_.dropInterval = row.interval;
         ShowLevelText(row.text);
     }
 }
@@ -152,19 +152,19 @@ void Engine::CheckBlocksBelow() {
     for (int i = 0; i < 4; ++i) {
         const int below = BlockCell(state_, i) - BoardColumns;
         if (below < 0) return;
-        if (!IsEmpty(below)) state_.Landed = True;
+        if (!IsEmpty(below)) state_.landed = true;
     }
 }
 
 void Engine::CheckFloor() {
-    const auto threshold = FloorThreshold(state_.PieceType, state_.Rotation);
-    if (threshold && state_.BlockY[0] <= *threshold) state_.Landed = True;
+    const auto threshold = FloorThreshold(state_.pieceType, state_.rotation);
+    if (threshold && state_.blockY[0] <= *threshold) state_.landed = true;
 }
 
-void Engine::Timer1_Timer() {
+void Engine::OnGravityTick() {
     ErasePiece();
     GameState lowered = state_;
-    --lowered.BlockY[0];
+    --lowered.blockY[0];
     PlaceBlocks(lowered);
     // A piece whose way down is taken (after a move beside a landed tile, or a
     // spawn onto a full well) rests where it is.
@@ -175,14 +175,13 @@ void Engine::Timer1_Timer() {
         state_ = lowered;
     }
     CheckBlocksBelow();
-    if (blocked) state_.Landed = True;
+    if (blocked) state_.landed = true;
     DrawPiece();
     CheckFloor();
-    if (state_.Landed == True) {
+    if (state_.landed) {
         ClearFullRows();
-        SpawnPiece();
+        SpawnPiece();  // which also clears landed
         Sound(Cue::Landing);
-        state_.Landed = False;
     }
     Sound(Cue::Step);
 }
@@ -218,8 +217,8 @@ void Engine::ClearFullRows() {
         Sound(Cue::Row);
         AddScore(kRowPoints);
         ShowScore();
-        ++state_.LinesCleared;
-        window_.SetLabelText(Label::Label4, std::to_string(state_.LinesCleared));
+        ++state_.linesCleared;
+        window_.SetLabelText(Label::Rows, std::to_string(state_.linesCleared));
         r = 1;
     }
     const int top = CellIndex(1, kTopRow);
@@ -233,11 +232,11 @@ void Engine::ClearFullRows() {
 
 void Engine::GameOver() {
     SetTimerEnabled(false);
-    SetYouLooseVisible(true);
-    window_.OfferHighScore(game_.Score);
-    game_.Score = 0;
-    state_.LinesCleared = 0;
-    ShowLevelText(Checked(Option::mnuWL) ? "0" : "No level");
+    SetGameOverShown(true);
+    window_.OfferHighScore(game_.score);
+    game_.score = 0;
+    state_.linesCleared = 0;
+    ShowLevelText(Checked(Option::AllLevels) ? "0" : "No level");
     ClearWell();
 }
 
@@ -246,74 +245,74 @@ void Engine::SetTimerEnabled(bool enabled) {
     window_.SetTimerEnabled(enabled);
 }
 
-void Engine::SetYouLooseVisible(bool visible) {
-    game_.youLooseShown = visible;
-    window_.SetLabelVisible(Label::Label6, visible);
+void Engine::SetGameOverShown(bool shown) {
+    game_.gameOverShown = shown;
+    window_.SetLabelVisible(Label::GameOver, shown);
 }
 
 // --- lifecycle --------------------------------------------------------------------
 
-void Engine::Form_Load() {
+void Engine::OnLoad() {
     ClearWell();
     game_.preview.fill(EmptyTile);
-    state_.GameIdle = True;
+    state_.gameIdle = true;
 }
 
-void Engine::mnuNew_Click() {
-    if (game_.youLooseShown) {
-        SetYouLooseVisible(false);
-        state_.GameIdle = True;
+void Engine::OnNewGame() {
+    if (game_.gameOverShown) {
+        SetGameOverShown(false);
+        state_.gameIdle = true;
     }
-    if (state_.GameIdle == True) {
-        state_.GameIdle = False;
+    if (state_.gameIdle) {
+        state_.gameIdle = false;
     } else {
         if (!window_.Confirm(kNewGameQuestion, kNewGameTitle)) return;
         ClearWell();
     }
-    game_.Score = 0;
-    state_.LinesCleared = 0;
-    state_.DropInterval = kFirstLevelInterval;
-    state_.RepeatUsed = False;
+    game_.score = 0;
+    state_.linesCleared = 0;
+    state_.dropInterval = kFirstLevelInterval;
+    state_.repeatUsed = false;
     window_.Reseed();
-    state_.NextType = static_cast<std::int16_t>(DrawType());
+    state_.nextType = static_cast<std::int16_t>(DrawType());
     SpawnPiece();
-    window_.SetLabelVisible(Label::Label8, false);
-    ShowLevelText(Checked(Option::mnuWL) ? "1" : "No level");
+    window_.SetLabelVisible(Label::Paused, false);
+    ShowLevelText(Checked(Option::AllLevels) ? "1" : "No level");
     SetTimerEnabled(true);
 }
 
 // --- keys -------------------------------------------------------------------------
 
-void Engine::Form_KeyDown(int keyCode) {
+void Engine::OnKeyDown(Key key) {
     const int blockCell = static_cast<std::int16_t>(BlockCell(state_, 0));
     // Steps and turns need a piece in play: before the first game and after
     // game over the timer is off and there is none.
     const bool inPlay = game_.timerEnabled;
-    switch (keyCode) {
-        case KeyLeft:
+    switch (key) {
+        case Key::Left:
             if (inPlay) StepLeft(blockCell);
             break;
-        case KeyRight:
+        case Key::Right:
             if (inPlay) StepRight();
             break;
-        case KeyUp:
+        case Key::Up:
             if (inPlay) Turn();
             break;
-        case KeyDown:
-            if (state_.FastDrop == False) {
-                state_.FastDrop = True;
+        case Key::Down:
+            if (!state_.fastDrop) {
+                state_.fastDrop = true;
                 window_.SetTimerInterval(kFastDropInterval);
             }
             break;
-        case KeyQ:
-            state_.PieceType = 8;
+        case Key::Q:
+            state_.pieceType = 8;
             break;
-        default:
+        case Key::Other:
             break;
     }
 }
 
-void Engine::Form_KeyUp() { state_.FastDrop = False; }
+void Engine::OnKeyUp() { state_.fastDrop = false; }
 
 void Engine::Move(const GameState& moved) {
     if (!FitsOnBoard(moved)) return;
@@ -323,27 +322,27 @@ void Engine::Move(const GameState& moved) {
 }
 
 void Engine::StepLeft(int blockCell) {
-    const StepRule* rule = FindStepRule(state_.PieceType, state_.Rotation);
-    if (rule == nullptr || state_.BlockX[0] < rule->leftBound) return;
+    const StepRule* rule = FindStepRule(state_.pieceType, state_.rotation);
+    if (rule == nullptr || state_.blockX[0] < rule->leftBound) return;
     if (rule->leftCell != 0 && !IsEmpty(blockCell + rule->leftCell)) return;
     GameState moved = state_;
-    --moved.BlockX[0];
+    --moved.blockX[0];
     PlaceBlocks(moved);
     Move(moved);
 }
 
 void Engine::StepRight() {
-    const StepRule* rule = FindStepRule(state_.PieceType, state_.Rotation);
-    if (rule == nullptr || state_.BlockX[0] > rule->rightBound) return;
+    const StepRule* rule = FindStepRule(state_.pieceType, state_.rotation);
+    if (rule == nullptr || state_.blockX[0] > rule->rightBound) return;
     GameState moved = state_;
-    ++moved.BlockX[0];
+    ++moved.blockX[0];
     PlaceBlocks(moved);
     Move(moved);
 }
 
 void Engine::Turn() {
     GameState moved = state_;
-    if (state_.PieceType == 1 || state_.PieceType == 8) {
+    if (state_.pieceType == 1 || state_.pieceType == 8) {
         // No turn: the blocks are placed and painted again where they are, so a
         // one-cell piece leaves the rest of its former shape behind.
         PlaceBlocks(moved);
@@ -352,19 +351,19 @@ void Engine::Turn() {
         DrawPiece();
         return;
     }
-    const TurnRule* rule = FindTurnRule(state_.PieceType, state_.Rotation);
-    if (rule == nullptr || state_.BlockX[0] < rule->minColumn || state_.BlockX[0] > rule->maxColumn) return;
-    moved.Rotation = rule->newRotation;
+    const TurnRule* rule = FindTurnRule(state_.pieceType, state_.rotation);
+    if (rule == nullptr || state_.blockX[0] < rule->minColumn || state_.blockX[0] > rule->maxColumn) return;
+    moved.rotation = rule->newRotation;
     PlaceBlocks(moved);
     Move(moved);
 }
 
 bool Engine::SetPiece(int pieceType, int rotation, int column, int row) {
     GameState moved = state_;
-    moved.PieceType = static_cast<std::int16_t>(pieceType);
-    moved.Rotation = static_cast<std::int16_t>(rotation);
-    moved.BlockX[0] = static_cast<std::int16_t>(column);
-    moved.BlockY[0] = static_cast<std::int16_t>(row);
+    moved.pieceType = static_cast<std::int16_t>(pieceType);
+    moved.rotation = static_cast<std::int16_t>(rotation);
+    moved.blockX[0] = static_cast<std::int16_t>(column);
+    moved.blockY[0] = static_cast<std::int16_t>(row);
     if (ShapeOffsets(pieceType, rotation) == nullptr) return false;
     PlaceBlocks(moved);
     if (!BlocksInBoard(moved)) return false;

@@ -8,7 +8,7 @@ namespace {
 // Shapes by type (1..8) and rotation state. Types 1 and 8 have one shape for
 // every state; the others define states 0..count-1.
 struct ShapeEntry {
-    int stateCount;  // 0: the shape ignores Rotation
+    int stateCount;  // 0: the shape ignores the rotation
     std::array<BlockOffsets, 4> states;
 };
 
@@ -35,28 +35,72 @@ constexpr std::array<ShapeEntry, 9> kShapes{{
 
 constexpr std::int16_t Any = AnyRotation;
 
-constexpr std::array<StepRule, 20> kStepRules{{
-    {1, Any, 2, -1, 6},
-    {2, 0, 3, -2, 5},
-    {2, 1, 2, -1, 7},
-    {3, 0, 3, 0, 6},
-    {3, 1, 2, 0, 6},
-    {3, 2, 3, 0, 6},
-    {3, 3, 3, 0, 7},
-    {4, 0, 2, 0, 6},
-    {4, 1, 3, 0, 6},
-    {5, 0, 3, 0, 7},
-    {5, 1, 3, 0, 6},
-    {6, 0, 2, 0, 6},
-    {6, 1, 3, 0, 6},
-    {6, 2, 3, 0, 7},
-    {6, 3, 3, 0, 6},
-    {7, 0, 3, 0, 7},
-    {7, 1, 3, 0, 6},
-    {7, 2, 2, 0, 6},
-    {7, 3, 3, 0, 6},
-    {8, Any, 2, 0, 7},
-}};
+// The state slot of a type's shape for a rotation, or -1 for a state without one.
+constexpr int StateSlot(int pieceType, int rotation) {
+    if (pieceType < 1 || pieceType > 8) return -1;
+    const int count = kShapes[static_cast<std::size_t>(pieceType)].stateCount;
+    if (count == 0) return 0;
+    return rotation >= 0 && rotation < count ? rotation : -1;
+}
+
+struct Extents {
+    int minDx = 0, maxDx = 0, minDy = 0;  // over the four blocks, block 0 at (0, 0) included
+};
+
+constexpr Extents ExtentsOf(const BlockOffsets& offsets) {
+    Extents e;
+    for (const Offset& o : offsets) {
+        e.minDx = std::min(e.minDx, int{o.dx});
+        e.maxDx = std::max(e.maxDx, int{o.dx});
+        e.minDy = std::min(e.minDy, int{o.dy});
+    }
+    return e;
+}
+
+// The only part of the step rules that the shapes do not give: the square and
+// the bar test one cell left of their leftmost block in block 0's row.
+struct LeftCellRule {
+    int pieceType;
+    int rotation;  // Any for every state
+    std::int8_t offset;
+};
+constexpr std::array<LeftCellRule, 3> kLeftCells{{{1, Any, -1}, {2, 0, -2}, {2, 1, -1}}};
+
+constexpr std::int8_t LeftCellOf(int pieceType, int rotation) {
+    for (const LeftCellRule& rule : kLeftCells)
+        if (rule.pieceType == pieceType && (rule.rotation == Any || rule.rotation == rotation)) return rule.offset;
+    return 0;
+}
+
+template <typename Value>
+using ByState = std::array<std::array<Value, 4>, 9>;  // by type 0..8 and state slot
+
+// A step keeps every block in columns 1..8: left needs the leftmost block in
+// column 2 or more before it, right the rightmost in column 7 or less.
+constexpr ByState<StepRule> kStepRules = [] {
+    ByState<StepRule> rules{};
+    for (int type = 1; type <= 8; ++type) {
+        const ShapeEntry& entry = kShapes[static_cast<std::size_t>(type)];
+        for (int slot = 0; slot < std::max(entry.stateCount, 1); ++slot) {
+            const Extents e = ExtentsOf(entry.states[static_cast<std::size_t>(slot)]);
+            rules[static_cast<std::size_t>(type)][static_cast<std::size_t>(slot)] = {
+                static_cast<std::int16_t>(2 - e.minDx), LeftCellOf(type, slot), static_cast<std::int16_t>(7 - e.maxDx)};
+        }
+    }
+    return rules;
+}();
+
+// A piece rests on the floor once its lowest block is in row 1.
+constexpr ByState<std::int16_t> kFloorThresholds = [] {
+    ByState<std::int16_t> thresholds{};
+    for (int type = 1; type <= 8; ++type) {
+        const ShapeEntry& entry = kShapes[static_cast<std::size_t>(type)];
+        for (int slot = 0; slot < std::max(entry.stateCount, 1); ++slot)
+            thresholds[static_cast<std::size_t>(type)][static_cast<std::size_t>(slot)] =
+                static_cast<std::int16_t>(1 - ExtentsOf(entry.states[static_cast<std::size_t>(slot)]).minDy);
+    }
+    return thresholds;
+}();
 
 constexpr std::int16_t Never = INT16_MAX;
 
@@ -82,17 +126,8 @@ constexpr std::array<TurnRule, 18> kTurnRules{{
     {7, 3, -Never, Never, 0},
 }};
 
-struct FloorRule {
-    std::int16_t pieceType;
-    std::int16_t rotation;
-    std::int16_t threshold;
-};
-
-constexpr std::array<FloorRule, 12> kFloorRules{{
-    {1, Any, 1}, {2, 1, 2}, {2, Any, 1}, {3, 0, 1}, {3, Any, 2}, {4, Any, 2},
-    {5, Any, 2}, {6, 3, 1}, {6, Any, 2}, {7, 1, 1}, {7, Any, 2}, {8, Any, 1},
-}};
-
+// Level 18 lies beyond the largest 16-bit score; it stays so that the table
+// lists every level the game names.
 constexpr std::array<LevelRow, 17> kLevels{{
     {2000, 450, "2"},   {4000, 425, "3"},   {6000, 400, "4"},   {8000, 375, "5"},
     {10000, 350, "6"},  {12000, 325, "7"},  {14000, 300, "8"},  {16000, 275, "9"},
@@ -112,36 +147,31 @@ constexpr std::array<std::array<std::int8_t, 4>, 8> kPreviewShapes{{
     {10, 9, 2, 6},
 }};
 
-template <typename Rule>
-const Rule* FindRule(std::span<const Rule> rules, int pieceType, int rotation) {
-    auto it = std::find_if(rules.begin(), rules.end(), [&](const Rule& rule) {
-        return rule.pieceType == pieceType && (rule.rotation == Any || rule.rotation == rotation);
-    });
-    return it == rules.end() ? nullptr : &*it;
-}
-
 }  // namespace
 
 const BlockOffsets* ShapeOffsets(int pieceType, int rotation) {
-    if (pieceType < 1 || pieceType > 8) return nullptr;
-    const ShapeEntry& entry = kShapes[static_cast<std::size_t>(pieceType)];
-    if (entry.stateCount == 0) return &entry.states[0];
-    if (rotation < 0 || rotation >= entry.stateCount) return nullptr;
-    return &entry.states[static_cast<std::size_t>(rotation)];
+    const int slot = StateSlot(pieceType, rotation);
+    if (slot < 0) return nullptr;
+    return &kShapes[static_cast<std::size_t>(pieceType)].states[static_cast<std::size_t>(slot)];
 }
 
 const StepRule* FindStepRule(int pieceType, int rotation) {
-    return FindRule<StepRule>(kStepRules, pieceType, rotation);
+    const int slot = StateSlot(pieceType, rotation);
+    if (slot < 0) return nullptr;
+    return &kStepRules[static_cast<std::size_t>(pieceType)][static_cast<std::size_t>(slot)];
 }
 
 const TurnRule* FindTurnRule(int pieceType, int rotation) {
-    return FindRule<TurnRule>(kTurnRules, pieceType, rotation);
+    const auto* it = std::find_if(kTurnRules.begin(), kTurnRules.end(), [&](const TurnRule& rule) {
+        return rule.pieceType == pieceType && (rule.rotation == Any || rule.rotation == rotation);
+    });
+    return it == kTurnRules.end() ? nullptr : it;
 }
 
 std::optional<std::int16_t> FloorThreshold(int pieceType, int rotation) {
-    const FloorRule* rule = FindRule<FloorRule>(kFloorRules, pieceType, rotation);
-    if (rule == nullptr) return std::nullopt;
-    return rule->threshold;
+    const int slot = StateSlot(pieceType, rotation);
+    if (slot < 0) return std::nullopt;
+    return kFloorThresholds[static_cast<std::size_t>(pieceType)][static_cast<std::size_t>(slot)];
 }
 
 std::span<const LevelRow> LevelTable() { return kLevels; }

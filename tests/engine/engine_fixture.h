@@ -1,5 +1,5 @@
-// Drives the engine through the runner's headless window and reads the board
-// as rows of characters: 0-6 a tile, '.' empty, '-' no tile.
+// Drives the engine through a fake window and reads the board as rows of
+// characters: 0-6 a tile, '.' empty, '-' no tile.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,16 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "headless_window.h"
+#include "engine_probe.h"
+#include "fake_window.h"
 #include "vorlek/engine.h"
 
 namespace vorlek::testing {
 
 class EngineTest : public ::testing::Test {
   protected:
-    EngineTest() { Engine(game, window).Form_Load(); }
+    EngineTest() { Event().OnLoad(); }
 
-    Engine engine() { return Engine(game, window); }
+    // The engine bound to this test's game and window, for one event.
+    Engine Event() { return Engine(game, window); }
 
     void Queue(std::initializer_list<int> types) {
         for (int t : types) window.QueueDraw((t - 0.5) / 7.0);
@@ -26,14 +28,18 @@ class EngineTest : public ::testing::Test {
     // Starts a game whose first piece is `first` and whose next is `next`.
     void NewGame(int first = 1, int next = 1) {
         Queue({first, next});
-        engine().mnuNew_Click();
+        Event().OnNewGame();
     }
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i)
-            if (window.TimerEnabled()) engine().Timer1_Timer();
+            if (window.TimerEnabled()) Event().OnGravityTick();
     }
-    void Key(int code) { engine().Form_KeyDown(code); }
-    void Click(MenuItem item) { window.ClickOption(item); }
+    void Press(Key key) { Event().OnKeyDown(key); }
+    void Click(MenuItem item) { window.ClickMenu(item); }
+    void DrawPiece() {
+        Engine engine = Event();
+        EngineProbe::DrawPiece(engine);
+    }
 
     std::string Row(int row) const {
         std::string text;
@@ -63,7 +69,7 @@ class EngineTest : public ::testing::Test {
 
     Game game;
     std::ostringstream log;
-    HeadlessWindow window{log};
+    FakeWindow window{log};
 };
 
 }  // namespace vorlek::testing

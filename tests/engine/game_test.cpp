@@ -13,20 +13,20 @@ TEST_F(EngineTest, StartUpPaintsAnEmptyWellAndLeavesRow21Unpainted) {
     for (int row = 1; row <= 20; ++row) EXPECT_EQ(Row(row), "........") << row;
     EXPECT_EQ(Row(21), "--------");
     for (Tile t : game.preview) EXPECT_EQ(t, EmptyTile);
-    EXPECT_EQ(game.state.GameIdle, True);
+    EXPECT_TRUE(game.state.gameIdle);
     EXPECT_FALSE(window.TimerEnabled());
     EXPECT_TRUE(TakeLog().empty());
 }
 
 TEST_F(EngineTest, FirstNewGameAsksNothingAndSpawnsUndrawn) {
     NewGame(3, 5);
-    EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label Label2 \"10\"", "hide Label8", "label lblLevel \"No level\"",
+    EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label score \"10\"", "hide paused", "label level \"No level\"",
                                 "timer on"}));
-    EXPECT_EQ(game.state.PieceType, 3);
-    EXPECT_EQ(game.state.NextType, 5);
-    EXPECT_EQ(game.state.LastType, 5);
-    EXPECT_EQ(game.state.GameIdle, False);
-    EXPECT_EQ(game.Score, 10);
+    EXPECT_EQ(game.state.pieceType, 3);
+    EXPECT_EQ(game.state.nextType, 5);
+    EXPECT_EQ(game.state.lastType, 5);
+    EXPECT_FALSE(game.state.gameIdle);
+    EXPECT_EQ(game.score, 10);
     EXPECT_EQ(ColouredCells(), 0) << "a spawned piece is not drawn";
     // The preview shows the S-shaped piece in tile 4.
     EXPECT_EQ(game.preview[9], 4);
@@ -38,7 +38,7 @@ TEST_F(EngineTest, AFreshPieceIsFirstSeenInRow18) {
     Tick();
     EXPECT_EQ(Row(19), "..00....");
     EXPECT_EQ(Row(18), "..00....");
-    EXPECT_EQ(game.state.BlockY[0], 18);
+    EXPECT_EQ(game.state.blockY[0], 18);
     EXPECT_EQ(Row(20), "........");
 }
 
@@ -49,15 +49,15 @@ TEST_F(EngineTest, LyingAndStandingBarsLandOnTheFloor) {
     for (Case c : {Case{0, 1, 18}, Case{1, 2, 17}}) {
         Game fresh;
         game = fresh;
-        engine().Form_Load();
+        Event().OnLoad();
         NewGame(2, 1);
-        engine().SetPiece(2, c.rotation, 4, 19);
+        Event().SetPiece(2, c.rotation, 4, 19);
         Tick(c.ticks - 1);
-        EXPECT_EQ(game.state.PieceType, 2) << "still falling one step before";
+        EXPECT_EQ(game.state.pieceType, 2) << "still falling one step before";
         TakeLog();
         Tick();
-        EXPECT_EQ(game.state.PieceType, 1) << "the next piece came in the landing step";
-        EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label Label2 \"20\"", "cue landing", "cue step"}));
+        EXPECT_EQ(game.state.pieceType, 1) << "the next piece came in the landing step";
+        EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label score \"20\"", "cue landing", "cue step"}));
         EXPECT_EQ(Row(1), c.rotation == 0 ? "..1111.." : "...1....");
     }
 }
@@ -65,15 +65,15 @@ TEST_F(EngineTest, LyingAndStandingBarsLandOnTheFloor) {
 TEST_F(EngineTest, APieceLandsInTheStepThatBringsItAboveATile) {
     NewGame(1, 4);
     SetRow(10, "....2...");
-    engine().SetPiece(1, 0, 4, 13);
+    Event().SetPiece(1, 0, 4, 13);
     Tick();
-    EXPECT_EQ(game.state.PieceType, 1) << "row 11 is free below: still falling";
+    EXPECT_EQ(game.state.pieceType, 1) << "row 11 is free below: still falling";
     Queue({2});
     Tick();
     EXPECT_EQ(Row(11), "...00...");
     EXPECT_EQ(Row(12), "...00...");
-    EXPECT_EQ(game.state.PieceType, 4) << "landed on the tile and the next piece spawned";
-    EXPECT_EQ(game.state.BlockY[0], 19);
+    EXPECT_EQ(game.state.pieceType, 4) << "landed on the tile and the next piece spawned";
+    EXPECT_EQ(game.state.blockY[0], 19);
     for (int cell = 4; cell < 8; ++cell) EXPECT_EQ(game.preview[cell], 1) << "the bar is previewed in the same step";
 }
 
@@ -81,12 +81,12 @@ TEST_F(EngineTest, CuesFollowTheOrderOfTheStep) {
     NewGame(2, 1);
     for (int row = 1; row <= 3; ++row) SetRow(row, "0000.000");
     SetRow(4, "0000.0.0");
-    engine().SetPiece(2, 1, 5, 3);  // a standing bar that fills the gap of rows 1..3
+    Event().SetPiece(2, 1, 5, 3);  // a standing bar that fills the gap of rows 1..3
     TakeLog();
     Tick();
-    EXPECT_EQ(TakeLog(), (Lines{"cue row", "label Label2 \"160\"", "label Label4 \"1\"", "cue row",
-                                "label Label2 \"310\"", "label Label4 \"2\"", "cue row", "label Label2 \"460\"",
-                                "label Label4 \"3\"", "interval 500", "label Label2 \"470\"", "cue landing",
+    EXPECT_EQ(TakeLog(), (Lines{"cue row", "label score \"160\"", "label rows \"1\"", "cue row",
+                                "label score \"310\"", "label rows \"2\"", "cue row", "label score \"460\"",
+                                "label rows \"3\"", "interval 500", "label score \"470\"", "cue landing",
                                 "cue step"}));
     EXPECT_EQ(Row(1), "000010.0") << "row 4, dropped by three";
     EXPECT_EQ(Row(2), "........");
@@ -94,13 +94,13 @@ TEST_F(EngineTest, CuesFollowTheOrderOfTheStep) {
 
 TEST_F(EngineTest, NoCueIsAskedWhileSoundIsOff) {
     NewGame(2, 1);
-    Click(MenuItem::mnuNSoun);
+    Click(MenuItem::NoSound);
     SetRow(1, "0000.000");
-    engine().SetPiece(2, 1, 5, 3);
+    Event().SetPiece(2, 1, 5, 3);
     TakeLog();
     Tick();
-    EXPECT_EQ(TakeLog(), (Lines{"label Label2 \"160\"", "label Label4 \"1\"", "interval 500", "label Label2 \"170\""}));
-    Click(MenuItem::mnuSoun);
+    EXPECT_EQ(TakeLog(), (Lines{"label score \"160\"", "label rows \"1\"", "interval 500", "label score \"170\""}));
+    Click(MenuItem::Sound);
     Tick();
     EXPECT_EQ(TakeLog(), (Lines{"cue step"}));
 }
@@ -109,44 +109,44 @@ TEST_F(EngineTest, NewGameDuringAGameAsks) {
     NewGame(1, 2);
     Tick(3);
     SetRow(1, "012.....");
-    game.state.LinesCleared = 4;
-    window.SetLabelText(Label::Label4, "4");
+    game.state.linesCleared = 4;
+    window.SetLabelText(Label::Rows, "4");
 
     window.SetAnswer(false);
     const Game before = game;
     TakeLog();
-    engine().mnuNew_Click();
+    Event().OnNewGame();
     EXPECT_EQ(TakeLog(), (Lines{"box \"Are you shure, you want to start a new game?\" \"Vorlek\" no"}));
     EXPECT_EQ(game, before) << "No changes nothing";
 
     window.SetAnswer(true);
     Queue({5, 6});
-    engine().mnuNew_Click();
+    Event().OnNewGame();
     EXPECT_EQ(TakeLog(), (Lines{"box \"Are you shure, you want to start a new game?\" \"Vorlek\" yes", "interval 500",
-                                "label Label2 \"10\"", "hide Label8", "label lblLevel \"No level\"", "timer on"}));
+                                "label score \"10\"", "hide paused", "label level \"No level\"", "timer on"}));
     for (int row = 1; row <= 20; ++row) EXPECT_EQ(Row(row), "........") << row;
-    EXPECT_EQ(game.state.PieceType, 5);
-    EXPECT_EQ(game.state.LinesCleared, 0);
-    EXPECT_EQ(window.LabelText(Label::Label4), "4") << "the rows label is not refreshed";
+    EXPECT_EQ(game.state.pieceType, 5);
+    EXPECT_EQ(game.state.linesCleared, 0);
+    EXPECT_EQ(window.LabelText(Label::Rows), "4") << "the rows label is not refreshed";
 }
 
 TEST_F(EngineTest, LevelTextAtNewGameFollowsTheOption) {
-    Click(MenuItem::mnuWL);
+    Click(MenuItem::AllLevels);
     NewGame();
-    EXPECT_EQ(window.LabelText(Label::lblLevel), "1");
-    EXPECT_EQ(game.state.DropInterval, 500);
+    EXPECT_EQ(window.LabelText(Label::Level), "1");
+    EXPECT_EQ(game.state.dropInterval, 500);
 }
 
 TEST_F(EngineTest, ANewIntervalTakesEffectOnePieceLater) {
-    Click(MenuItem::mnuWL);
+    Click(MenuItem::AllLevels);
     NewGame(2, 2);
-    game.Score = 1990;
-    engine().SetPiece(2, 0, 4, 1);
+    game.score = 1990;
+    Event().SetPiece(2, 0, 4, 1);
     TakeLog();
     Tick();  // lands on the floor; the spawn reaches 2000
-    EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label Label2 \"2000\"", "label lblLevel \"2\"", "cue landing", "cue step"}));
-    EXPECT_EQ(game.state.DropInterval, 450);
-    engine().SetPiece(2, 0, 4, 2);
+    EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label score \"2000\"", "label level \"2\"", "cue landing", "cue step"}));
+    EXPECT_EQ(game.state.dropInterval, 450);
+    Event().SetPiece(2, 0, 4, 2);
     Tick(2);
     EXPECT_EQ(window.TimerInterval(), 450);
 }
@@ -160,32 +160,33 @@ TEST_F(EngineTest, UpdateLevelTakesTheHighestRowReached) {
     const Case cases[] = {{1999, 500, "1"}, {2000, 450, "2"}, {10000, 350, "6"}, {31999, 100, "16"},
                           {32000, 75, "17"}, {32767, 75, "17"}};
     for (const Case& c : cases) {
-        game.state.DropInterval = 500;
-        window.SetLabelText(Label::lblLevel, "1");
-        game.Score = static_cast<std::int16_t>(c.score);
-        engine().UpdateLevel();
-        EXPECT_EQ(game.state.DropInterval, c.interval) << c.score;
-        EXPECT_EQ(window.LabelText(Label::lblLevel), c.text) << c.score;
+        game.state.dropInterval = 500;
+        window.SetLabelText(Label::Level, "1");
+        game.score = static_cast<std::int16_t>(c.score);
+        Engine engine = Event();
+        EngineProbe::UpdateLevel(engine);
+        EXPECT_EQ(game.state.dropInterval, c.interval) << c.score;
+        EXPECT_EQ(window.LabelText(Label::Level), c.text) << c.score;
     }
 }
 
 TEST_F(EngineTest, WithoutAllLevelsTheSpeedNeverChanges) {
     NewGame(2, 2);
-    game.Score = 20000;
-    engine().SetPiece(2, 0, 4, 1);
+    game.score = 20000;
+    Event().SetPiece(2, 0, 4, 1);
     Tick();
-    EXPECT_EQ(game.state.DropInterval, 500);
-    EXPECT_EQ(window.LabelText(Label::lblLevel), "No level");
+    EXPECT_EQ(game.state.dropInterval, 500);
+    EXPECT_EQ(window.LabelText(Label::Level), "No level");
 }
 
 TEST_F(EngineTest, TheScoreStopsAtTheLargest16BitValue) {
     NewGame(2, 2);
-    game.Score = 32760;
+    game.score = 32760;
     SetRow(1, "0000.000");
-    engine().SetPiece(2, 1, 5, 3);
+    Event().SetPiece(2, 1, 5, 3);
     Tick();
-    EXPECT_EQ(game.Score, 32767);
-    EXPECT_EQ(window.LabelText(Label::Label2), "32767");
+    EXPECT_EQ(game.score, 32767);
+    EXPECT_EQ(window.LabelText(Label::Score), "32767");
 }
 
 TEST_F(EngineTest, ColourOptionReachesTheFallingPieceAtItsNextDrawing) {
@@ -193,7 +194,7 @@ TEST_F(EngineTest, ColourOptionReachesTheFallingPieceAtItsNextDrawing) {
     Tick();
     EXPECT_EQ(Row(18), ".222....");
     SetRow(1, "1.......");
-    Click(MenuItem::mnuFon);
+    Click(MenuItem::OneColour);
     EXPECT_EQ(Row(18), ".222....") << "no repaint before the next step";
     Tick();
     EXPECT_EQ(Row(17), ".000....");
@@ -208,7 +209,7 @@ TEST_F(EngineTest, SpawnOntoATakenCellLandsAtOnceAndEndsTheGame) {
     Tick();
     const Lines log = TakeLog();
     EXPECT_NE(std::find(log.begin(), log.end(), "offer 10"), log.end());
-    EXPECT_TRUE(window.LabelVisible(Label::Label6));
+    EXPECT_TRUE(window.LabelVisible(Label::GameOver));
     EXPECT_FALSE(window.TimerEnabled());
 }
 

@@ -11,7 +11,7 @@ class KeysTest : public EngineTest {
     KeysTest() { NewGame(1, 1); }
     // Places the piece with block 0 in row 10, where no floor or tile is near.
     bool Place(int type, int rotation, int column, int row = 10) {
-        return engine().SetPiece(type, rotation, column, row);
+        return Event().SetPiece(type, rotation, column, row);
     }
 };
 
@@ -30,11 +30,11 @@ TEST_F(KeysTest, StepsStopAtTheWalls) {
     for (const StepBounds& b : kStepBounds) {
         for (int x = 1; x <= 8; ++x) {
             if (!Place(b.type, b.rotation, x)) continue;
-            Key(KeyLeft);
-            EXPECT_EQ(game.state.BlockX[0], x >= b.left ? x - 1 : x) << b.type << "/" << b.rotation << " left from " << x;
+            Press(Key::Left);
+            EXPECT_EQ(game.state.blockX[0], x >= b.left ? x - 1 : x) << b.type << "/" << b.rotation << " left from " << x;
             ASSERT_TRUE(Place(b.type, b.rotation, x));
-            Key(KeyRight);
-            EXPECT_EQ(game.state.BlockX[0], x <= b.right ? x + 1 : x) << b.type << "/" << b.rotation << " right from " << x;
+            Press(Key::Right);
+            EXPECT_EQ(game.state.blockX[0], x <= b.right ? x + 1 : x) << b.type << "/" << b.rotation << " right from " << x;
         }
     }
 }
@@ -43,8 +43,8 @@ TEST_F(KeysTest, ARefusedStepChangesNothing) {
     ASSERT_TRUE(Place(1, 0, 7));
     const Game before = game;
     TakeLog();
-    Key(KeyRight);
-    Key(KeyRight);
+    Press(Key::Right);
+    Press(Key::Right);
     EXPECT_EQ(game, before);
     EXPECT_TRUE(TakeLog().empty());
 }
@@ -62,8 +62,8 @@ TEST_F(KeysTest, TurnsRefusedNearTheWalls) {
     for (const Case& c : cases) {
         for (int x = 1; x <= 8; ++x) {
             if (!Place(c.type, c.rotation, x)) continue;
-            Key(KeyUp);
-            const bool turned = game.state.Rotation != c.rotation;
+            Press(Key::Up);
+            const bool turned = game.state.rotation != c.rotation;
             EXPECT_EQ(turned, !c.refused.count(x)) << c.type << "/" << c.rotation << " at column " << x;
         }
     }
@@ -74,7 +74,7 @@ TEST_F(KeysTest, FullTurnsGiveBackTheStartingCells) {
         ASSERT_TRUE(Place(type, 0, 4));
         const Game start = game;
         const int turns = (type == 3 || type == 6 || type == 7) ? 4 : 2;
-        for (int i = 0; i < turns; ++i) Key(KeyUp);
+        for (int i = 0; i < turns; ++i) Press(Key::Up);
         EXPECT_EQ(game, start) << type;
     }
 }
@@ -82,7 +82,7 @@ TEST_F(KeysTest, FullTurnsGiveBackTheStartingCells) {
 TEST_F(KeysTest, TurningTheSquareRepaintsItInPlace) {
     ASSERT_TRUE(Place(1, 0, 4));
     const Game before = game;
-    Key(KeyUp);
+    Press(Key::Up);
     EXPECT_EQ(game, before);
 }
 
@@ -98,9 +98,9 @@ TEST_F(KeysTest, StepLeftTestsTheCellBesideSquareAndBar) {
         SetRow(10, "........");
         ASSERT_TRUE(Place(c.type, c.rotation, c.column));
         SetRow(10, c.row10);
-        engine().DrawPiece();
-        Key(KeyLeft);
-        EXPECT_EQ(game.state.BlockX[0], c.column) << c.type << "/" << c.rotation;
+        DrawPiece();
+        Press(Key::Left);
+        EXPECT_EQ(game.state.blockX[0], c.column) << c.type << "/" << c.rotation;
         EXPECT_EQ(Row(10)[2], '3');
     }
 }
@@ -110,44 +110,44 @@ TEST_F(KeysTest, NoMoveGoesOntoALandedTileOrBelowTheFloor) {
     // A T-shaped piece whose upper block would step onto a tile.
     ASSERT_TRUE(Place(3, 0, 5));
     put(4, 11, 4);
-    Key(KeyLeft);
-    EXPECT_EQ(game.state.BlockX[0], 5);
+    Press(Key::Left);
+    EXPECT_EQ(game.state.blockX[0], 5);
     EXPECT_EQ(Row(11), "...42...");
     // A turn onto a tile.
     put(5, 9, 4);
-    Key(KeyUp);
-    EXPECT_EQ(game.state.Rotation, 0);
+    Press(Key::Up);
+    EXPECT_EQ(game.state.rotation, 0);
     put(4, 11, EmptyTile);
     put(5, 9, EmptyTile);
     // A turn below row 1.
     ASSERT_TRUE(Place(3, 0, 5, 1));
-    Key(KeyUp);
-    EXPECT_EQ(game.state.Rotation, 0);
+    Press(Key::Up);
+    EXPECT_EQ(game.state.rotation, 0);
     // The piece's own cells never block it.
     ASSERT_TRUE(Place(2, 0, 4));
-    Key(KeyRight);
-    EXPECT_EQ(game.state.BlockX[0], 5);
+    Press(Key::Right);
+    EXPECT_EQ(game.state.blockX[0], 5);
 }
 
 TEST_F(KeysTest, GravityNeverMovesIntoATileBesideWhichAPieceWasMoved) {
     SetRow(9, ".3......");
     ASSERT_TRUE(Place(1, 0, 3));
-    Key(KeyLeft);  // now the tile lies under block 0
+    Press(Key::Left);  // now the tile lies under block 0
     Queue({5});
     Tick();
     EXPECT_EQ(Row(9), ".3......");
     EXPECT_EQ(Row(10), ".00.....");
     EXPECT_EQ(Row(11), ".00.....");
-    EXPECT_EQ(game.state.PieceType, 1) << "landed; the square came from the preview";
-    EXPECT_EQ(game.state.NextType, 5);
+    EXPECT_EQ(game.state.pieceType, 1) << "landed; the square came from the preview";
+    EXPECT_EQ(game.state.nextType, 5);
 }
 
 TEST_F(KeysTest, AMoveRightAfterASpawnShowsThePieceInRow19WithoutWipingTiles) {
     Queue({4, 1});
-    game.state.GameIdle = True;
-    engine().mnuNew_Click();  // a Z-shaped piece waits undrawn, block 3 on column 3, row 18
+    game.state.gameIdle = true;
+    Event().OnNewGame();  // a Z-shaped piece waits undrawn, block 3 on column 3, row 18
     SetRow(18, "..6.....");
-    Key(KeyRight);
+    Press(Key::Right);
     EXPECT_EQ(Row(20), "....3...");
     EXPECT_EQ(Row(19), "...33...");
     EXPECT_EQ(Row(18), "..63....") << "the tile at the spawn position stays";
@@ -156,18 +156,18 @@ TEST_F(KeysTest, AMoveRightAfterASpawnShowsThePieceInRow19WithoutWipingTiles) {
 TEST_F(KeysTest, KeysWithoutAGameInPlay) {
     Game idle;
     std::ostringstream idleLog;
-    HeadlessWindow idleWindow(idleLog);
-    Engine(idle, idleWindow).Form_Load();
+    FakeWindow idleWindow(idleLog);
+    Engine(idle, idleWindow).OnLoad();
     const Game start = idle;
-    for (int key : {KeyLeft, KeyRight, KeyUp}) Engine(idle, idleWindow).Form_KeyDown(key);
+    for (Key key : {Key::Left, Key::Right, Key::Up}) Engine(idle, idleWindow).OnKeyDown(key);
     EXPECT_EQ(idle, start) << "steps and turns need a piece in play";
-    Engine(idle, idleWindow).Form_KeyDown(KeyQ);
-    Engine(idle, idleWindow).Form_KeyDown(KeyLeft);
-    Engine(idle, idleWindow).Form_KeyDown(KeyUp);
-    EXPECT_EQ(idle.state.PieceType, 8);
+    Engine(idle, idleWindow).OnKeyDown(Key::Q);
+    Engine(idle, idleWindow).OnKeyDown(Key::Left);
+    Engine(idle, idleWindow).OnKeyDown(Key::Up);
+    EXPECT_EQ(idle.state.pieceType, 8);
     EXPECT_EQ(idle.board, start.board);
-    Engine(idle, idleWindow).Form_KeyDown(KeyDown);
-    EXPECT_EQ(idle.state.FastDrop, True);
+    Engine(idle, idleWindow).OnKeyDown(Key::Down);
+    EXPECT_TRUE(idle.state.fastDrop);
     EXPECT_EQ(idleLog.str(), "interval 1\n");
 }
 
@@ -175,7 +175,7 @@ TEST_F(KeysTest, OtherKeysDoNothing) {
     Tick();
     const Game before = game;
     TakeLog();
-    for (int key : {113, 32, 65, 0, 36, 82, 0xFFFF}) Key(key);
+    Press(Key::Other);
     EXPECT_EQ(game, before);
     EXPECT_TRUE(TakeLog().empty());
 }
@@ -183,17 +183,17 @@ TEST_F(KeysTest, OtherKeysDoNothing) {
 TEST_F(KeysTest, OneCellPieceThenStepClearsTheWholeFormerShape) {
     ASSERT_TRUE(Place(3, 0, 4));
     EXPECT_EQ(Row(10), "..222...");
-    Key(KeyQ);
+    Press(Key::Q);
     EXPECT_EQ(Row(10), "..222...") << "Q paints nothing";
-    Key(KeyLeft);
+    Press(Key::Left);
     EXPECT_EQ(Row(10), "..0.....");
     EXPECT_EQ(Row(11), "........");
 }
 
 TEST_F(KeysTest, OneCellPieceThenTurnLeavesTheFormerShapeBehind) {
     ASSERT_TRUE(Place(3, 0, 4));
-    Key(KeyQ);
-    Key(KeyUp);
+    Press(Key::Q);
+    Press(Key::Up);
     EXPECT_EQ(Row(10), "..202...");
     EXPECT_EQ(Row(11), "...2....");
     Tick();
@@ -204,27 +204,27 @@ TEST_F(KeysTest, OneCellPieceThenTurnLeavesTheFormerShapeBehind) {
 
 TEST_F(KeysTest, OneCellPieceStepsByItsOwnBounds) {
     ASSERT_TRUE(Place(3, 0, 7));  // covers columns 6..8
-    Key(KeyQ);
-    Key(KeyRight);
-    EXPECT_EQ(game.state.BlockX[0], 8);
+    Press(Key::Q);
+    Press(Key::Right);
+    EXPECT_EQ(game.state.blockX[0], 8);
     EXPECT_EQ(Row(10), ".......0");
-    Key(KeyRight);
-    EXPECT_EQ(game.state.BlockX[0], 8);
+    Press(Key::Right);
+    EXPECT_EQ(game.state.blockX[0], 8);
 }
 
 TEST_F(KeysTest, FastDropLastsUntilTheNextSpawn) {
     TakeLog();
-    Key(KeyDown);
-    Key(KeyDown);
+    Press(Key::Down);
+    Press(Key::Down);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"interval 1"}));
-    engine().Form_KeyUp();
-    EXPECT_EQ(game.state.FastDrop, False);
+    Event().OnKeyUp();
+    EXPECT_FALSE(game.state.fastDrop);
     EXPECT_EQ(window.TimerInterval(), 1) << "releasing the key does not slow the piece";
-    Key(KeyDown);  // held from here on, through the landing
+    Press(Key::Down);  // held from here on, through the landing
     Tick(18);
     EXPECT_EQ(window.TimerInterval(), 500) << "the spawn set the interval back";
     TakeLog();
-    Key(KeyDown);
+    Press(Key::Down);
     EXPECT_TRUE(TakeLog().empty()) << "a held key does not restart the fast drop";
 }
 

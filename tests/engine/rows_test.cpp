@@ -11,7 +11,7 @@ class RowsTest : public EngineTest {
     RowsTest() { NewGame(2, 1); }
     // Drops a standing bar into column `column` with block 0 in `row`, and lets it land.
     void DropBar(int column, int row) {
-        ASSERT_TRUE(engine().SetPiece(2, 1, column, row));
+        ASSERT_TRUE(Event().SetPiece(2, 1, column, row));
         // A landing spawns the next piece, which is not drawn until its first step.
         do Tick();
         while (game.pieceDrawn && window.TimerEnabled());
@@ -33,8 +33,8 @@ TEST_F(RowsTest, FullRowsAroundARowThatIsNotFull) {
     EXPECT_EQ(Row(2), "4444144.") << "row 4 dropped by two";
     EXPECT_EQ(Row(3), "5555..55");
     EXPECT_EQ(Row(4), "........");
-    EXPECT_EQ(game.state.LinesCleared, 2);
-    EXPECT_EQ(game.Score, 10 + 300 + 10);
+    EXPECT_EQ(game.state.linesCleared, 2);
+    EXPECT_EQ(game.score, 10 + 300 + 10);
 }
 
 TEST_F(RowsTest, ATileInRow19GoesOnWhenARowBelowIsRemoved) {
@@ -44,7 +44,7 @@ TEST_F(RowsTest, ATileInRow19GoesOnWhenARowBelowIsRemoved) {
     SetRow(18, "0.......");
     DropBar(8, 18);  // lands in rows 16..19 of column 8, completing rows 16 and 17
     EXPECT_TRUE(window.TimerEnabled()) << "the game goes on";
-    EXPECT_FALSE(window.LabelVisible(Label::Label6));
+    EXPECT_FALSE(window.LabelVisible(Label::GameOver));
     EXPECT_EQ(Row(19), "........");
     EXPECT_EQ(Row(17), ".......1");
     EXPECT_EQ(Row(16), "0......1");
@@ -55,46 +55,46 @@ TEST_F(RowsTest, ATileInRow20AlwaysEndsTheGame) {
     for (int row = 17; row <= 18; ++row) SetRow(row, "0000000.");
     DropBar(8, 19);  // lands in rows 17..20, completing rows 17 and 18
     EXPECT_FALSE(window.TimerEnabled());
-    EXPECT_TRUE(window.LabelVisible(Label::Label6));
+    EXPECT_TRUE(window.LabelVisible(Label::GameOver));
 }
 
 TEST_F(RowsTest, GameOverResetsTheGameButNotEveryLabel) {
-    window.SetLabelText(Label::Label4, "7");
-    game.state.LinesCleared = 7;
+    window.SetLabelText(Label::Rows, "7");
+    game.state.linesCleared = 7;
     for (int row = 1; row <= 16; ++row) SetRow(row, "00000.00");
     SetRow(17, "0.000000");  // completed and removed by the last landing
-    game.Score = 1000;
+    game.score = 1000;
     TakeLog();
     DropBar(2, 19);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{
-                             "cue row", "label Label2 \"1150\"", "label Label4 \"8\"", "timer off", "show Label6",
-                             "offer 1150", "label lblLevel \"No level\"", "interval 500", "label Label2 \"10\"",
+                             "cue row", "label score \"1150\"", "label rows \"8\"", "timer off", "show gameOver",
+                             "offer 1150", "label level \"No level\"", "interval 500", "label score \"10\"",
                              "cue landing", "cue step"}));
     for (int row = 1; row <= 20; ++row) EXPECT_EQ(Row(row), "........") << row;
-    EXPECT_EQ(game.state.LinesCleared, 0);
-    EXPECT_EQ(window.LabelText(Label::Label4), "8") << "the finished game's count stays shown";
-    EXPECT_EQ(game.Score, 10);
-    EXPECT_EQ(game.state.GameIdle, False);
+    EXPECT_EQ(game.state.linesCleared, 0);
+    EXPECT_EQ(window.LabelText(Label::Rows), "8") << "the finished game's count stays shown";
+    EXPECT_EQ(game.score, 10);
+    EXPECT_FALSE(game.state.gameIdle);
 }
 
 TEST_F(RowsTest, GameOverLevelTextWithAllLevels) {
-    Click(MenuItem::mnuWL);
+    Click(MenuItem::AllLevels);
     for (int row = 1; row <= 17; ++row) SetRow(row, "00000.00");
     DropBar(2, 19);
-    EXPECT_EQ(window.LabelText(Label::lblLevel), "0");
+    EXPECT_EQ(window.LabelText(Label::Level), "0");
 }
 
 TEST_F(RowsTest, NewGameAfterGameOverAsksNothingAndKeepsTheBoard) {
     for (int row = 1; row <= 17; ++row) SetRow(row, "00000.00");
     DropBar(2, 19);
-    ASSERT_TRUE(window.LabelVisible(Label::Label6));
+    ASSERT_TRUE(window.LabelVisible(Label::GameOver));
     const Board wellAfterGameOver = game.board;
     Queue({3, 3});
     TakeLog();
-    engine().mnuNew_Click();
+    Event().OnNewGame();
     const auto lines = TakeLog();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "hide Label6");
+    EXPECT_EQ(lines.front(), "hide gameOver");
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("box", 0) == 0; }), 0);
     EXPECT_EQ(game.board, wellAfterGameOver);
     EXPECT_TRUE(window.TimerEnabled());
@@ -104,7 +104,7 @@ TEST_F(RowsTest, StepAndTurnKeysAreIgnoredAfterGameOver) {
     for (int row = 1; row <= 17; ++row) SetRow(row, "00000.00");
     DropBar(2, 19);
     const Game over = game;
-    for (int key : {KeyLeft, KeyRight, KeyUp}) Key(key);
+    for (Key key : {Key::Left, Key::Right, Key::Up}) Press(key);
     EXPECT_EQ(game, over);
 }
 
@@ -112,7 +112,7 @@ TEST_F(RowsTest, AFullRow20IsEmptiedSoTheScanEnds) {
     SetRow(20, "12345612");
     DropBar(4, 3);
     EXPECT_EQ(Row(20), "........");
-    EXPECT_EQ(game.state.LinesCleared, 1);
+    EXPECT_EQ(game.state.linesCleared, 1);
     EXPECT_TRUE(window.TimerEnabled());
 }
 
@@ -120,7 +120,7 @@ TEST_F(RowsTest, AFullRow20BelowWhichARowIsRemovedIsEmptiedToo) {
     SetRow(20, "12345612");
     SetRow(1, "0000000.");
     DropBar(8, 3);  // completes row 1; row 19 then takes the full row 20
-    EXPECT_EQ(game.state.LinesCleared, 2);
+    EXPECT_EQ(game.state.linesCleared, 2);
     EXPECT_EQ(Row(19), "........");
     EXPECT_EQ(Row(20), "........");
     EXPECT_EQ(Row(1), ".......1");

@@ -61,9 +61,9 @@ struct Extents {
     int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
 };
 
-Extents ExtentsOf(int type, int rotation) {
+Extents ExtentsOf(const std::vector<std::pair<int, int>>& offsets) {
     Extents e;
-    for (auto [dx, dy] : TableOffsets(type, rotation)) {
+    for (auto [dx, dy] : offsets) {
         e.minDx = std::min(e.minDx, dx);
         e.maxDx = std::max(e.maxDx, dx);
         e.minDy = std::min(e.minDy, dy);
@@ -71,6 +71,9 @@ Extents ExtentsOf(int type, int rotation) {
     }
     return e;
 }
+
+Extents ExtentsOf(int type, int rotation) { return ExtentsOf(TableOffsets(type, rotation)); }
+Extents ExtentsOf(const Picture& picture) { return ExtentsOf(Offsets(picture.rows)); }
 
 TEST(ShapeTable, MatchesThePictureOfEveryState) {
     for (const Picture& p : kPictures) {
@@ -103,10 +106,10 @@ TEST(PlaceBlocks, LeavesBlocksAloneForStatesWithoutShape) {
                                              {6, 4}, {7, 4}, {0, 0}, {9, 0}, {7, -1}};
     for (auto [type, rotation] : undefined) {
         GameState s;
-        s.BlockX = {5, 11, 12, 13, 0};
-        s.BlockY = {9, 21, 22, 23, 0};
-        s.PieceType = static_cast<std::int16_t>(type);
-        s.Rotation = static_cast<std::int16_t>(rotation);
+        s.blockX = {5, 11, 12, 13, 0};
+        s.blockY = {9, 21, 22, 23, 0};
+        s.pieceType = static_cast<std::int16_t>(type);
+        s.rotation = static_cast<std::int16_t>(rotation);
         const GameState before = s;
         PlaceBlocks(s);
         EXPECT_EQ(s, before) << type << "/" << rotation;
@@ -122,14 +125,14 @@ TEST(PlaceBlocks, SpawnPositionsCoverTheExpectedCells) {
                           {6, 3, 4, 18, 20}, {5, 2, 3, 18, 20}, {7, 2, 3, 18, 20}};
     for (const Case& c : cases) {
         GameState s;
-        s.BlockX[0] = 3;
-        s.BlockY[0] = 19;
-        s.PieceType = static_cast<std::int16_t>(c.type);
+        s.blockX[0] = 3;
+        s.blockY[0] = 19;
+        s.pieceType = static_cast<std::int16_t>(c.type);
         PlaceBlocks(s);
-        EXPECT_EQ(*std::min_element(s.BlockX.begin(), s.BlockX.begin() + 4), c.minColumn) << c.type;
-        EXPECT_EQ(*std::max_element(s.BlockX.begin(), s.BlockX.begin() + 4), c.maxColumn) << c.type;
-        EXPECT_EQ(*std::min_element(s.BlockY.begin(), s.BlockY.begin() + 4), c.minRow) << c.type;
-        EXPECT_EQ(*std::max_element(s.BlockY.begin(), s.BlockY.begin() + 4), c.maxRow) << c.type;
+        EXPECT_EQ(*std::min_element(s.blockX.begin(), s.blockX.begin() + 4), c.minColumn) << c.type;
+        EXPECT_EQ(*std::max_element(s.blockX.begin(), s.blockX.begin() + 4), c.maxColumn) << c.type;
+        EXPECT_EQ(*std::min_element(s.blockY.begin(), s.blockY.begin() + 4), c.minRow) << c.type;
+        EXPECT_EQ(*std::max_element(s.blockY.begin(), s.blockY.begin() + 4), c.maxRow) << c.type;
     }
 }
 
@@ -140,12 +143,12 @@ TEST(StepTable, BoundsFollowFromTheShapes) {
         SCOPED_TRACE(::testing::Message() << "type " << p.type << " rotation " << p.rotation);
         const StepRule* rule = FindStepRule(p.type, p.rotation);
         ASSERT_NE(rule, nullptr);
-        const Extents e = ExtentsOf(p.type, p.rotation);
+        const Extents e = ExtentsOf(p);
         EXPECT_EQ(rule->leftBound, 2 - e.minDx);
         EXPECT_EQ(rule->rightBound, 7 - e.maxDx);
         if (rule->leftCell != 0) {
             int leftmostInRow = 0;
-            for (auto [dx, dy] : TableOffsets(p.type, p.rotation))
+            for (auto [dx, dy] : Offsets(p.rows))
                 if (dy == 0) leftmostInRow = std::min(leftmostInRow, dx);
             EXPECT_EQ(rule->leftCell, leftmostInRow - 1);
         }
@@ -176,13 +179,23 @@ TEST(TurnTable, AllowedTurnsStayBetweenTheWalls) {
     EXPECT_EQ(FindTurnRule(8, 0), nullptr);
 }
 
-// The floor test lands a piece exactly when its lowest block reaches row 1.
+// The floor test lands a piece exactly when its lowest block reaches row 1,
+// which gives the listed thresholds: 1 for the states without a block below
+// block 0's row, 2 for the others.
 TEST(FloorTable, ThresholdIsOneAboveTheLowestBlock) {
+    struct Listed {
+        int type, rotation, threshold;
+    };
+    const Listed listed[] = {{1, 0, 1}, {2, 0, 1}, {2, 1, 2}, {3, 0, 1}, {3, 1, 2}, {3, 2, 2}, {3, 3, 2},
+                             {4, 0, 2}, {4, 1, 2}, {5, 0, 2}, {5, 1, 2}, {6, 0, 2}, {6, 1, 2}, {6, 2, 2},
+                             {6, 3, 1}, {7, 0, 2}, {7, 1, 1}, {7, 2, 2}, {7, 3, 2}, {8, 0, 1}};
+    for (const Listed& row : listed) EXPECT_EQ(FloorThreshold(row.type, row.rotation), row.threshold) << row.type << "/" << row.rotation;
     for (const Picture& p : kPictures) {
         const auto t = FloorThreshold(p.type, p.rotation);
         ASSERT_TRUE(t.has_value());
-        EXPECT_EQ(*t, 1 - ExtentsOf(p.type, p.rotation).minDy) << p.type << "/" << p.rotation;
+        EXPECT_EQ(*t, 1 - ExtentsOf(p).minDy) << p.type << "/" << p.rotation;
     }
+    EXPECT_EQ(FloorThreshold(1, 7), 1) << "the square ignores the rotation";
     EXPECT_FALSE(FloorThreshold(0, 0).has_value());
     EXPECT_FALSE(FloorThreshold(9, 0).has_value());
 }

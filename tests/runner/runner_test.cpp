@@ -5,7 +5,9 @@
 #include <sstream>
 #include <string>
 
+#include "script_names.h"
 #include "script_runner.h"
+#include "temp_folder.h"
 
 namespace vorlek {
 namespace {
@@ -17,9 +19,10 @@ struct Outcome {
 };
 
 Outcome RunScript(const std::string& script) {
+    const testing::TempFolder folder;
     std::istringstream in(script);
     std::ostringstream out, err;
-    ScriptRunner runner(out, err);
+    ScriptRunner runner(out, err, folder / "Scores.sys");
     const int status = runner.Run(in);
     return {status, out.str(), err.str()};
 }
@@ -59,6 +62,17 @@ TEST(ScriptRunner, KeyNamesAndCodesAreTheSame) {
     EXPECT_EQ(byName.status, 0);
     EXPECT_EQ(byName.out, byCode.out);
     EXPECT_NE(byName.out.find("PieceType=8"), std::string::npos);
+}
+
+TEST(ScriptRunner, KeyCodesOtherThanTheArrowsAndQAreNoGameKey) {
+    struct Case {
+        int code;
+        Key key;
+    };
+    for (const Case& c : {Case{37, Key::Left}, Case{38, Key::Up}, Case{39, Key::Right}, Case{40, Key::Down},
+                          Case{81, Key::Q}, Case{113, Key::Other}, Case{32, Key::Other}, Case{65, Key::Other},
+                          Case{0, Key::Other}, Case{36, Key::Other}, Case{82, Key::Other}, Case{0xFFFF, Key::Other}})
+        EXPECT_EQ(script::KeyOfCode(c.code), c.key) << c.code;
 }
 
 TEST(ScriptRunner, SeededDrawsRepeatAndQueuedDrawsComeFirst) {

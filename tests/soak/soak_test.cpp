@@ -13,103 +13,15 @@
 #include <sstream>
 #include <string>
 
+#include "recording_window.h"
+#include "split_mix.h"
 #include "vorlek/engine.h"
 #include "vorlek/tables.h"
 
-namespace vorlek::soak {
+namespace vorlek::testing {
 namespace {
 
-class Random {
-  public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    // splitmix64
-    std::uint64_t Bits() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int Below(int n) { return static_cast<int>(Bits() % static_cast<std::uint64_t>(n)); }
-    double Uniform() { return static_cast<double>(Bits() >> 11) * 0x1.0p-53; }
-
-  private:
-    std::uint64_t state_;
-};
-
 bool Coloured(Tile t) { return t >= 0 && t < EmptyTile; }
-
-bool FullRowIn(const Game& game) {
-    for (int r = 1; r <= 20; ++r) {
-        bool full = true;
-        for (int c = 1; c <= BoardColumns; ++c) full = full && game.board[static_cast<std::size_t>(CellIndex(c, r))] != EmptyTile;
-        if (full) return true;
-    }
-    return false;
-}
-
-bool TopRowTaken(const Game& game) {
-    for (int c = 1; c <= BoardColumns; ++c)
-        if (game.board[static_cast<std::size_t>(CellIndex(c, 19))] != EmptyTile) return true;
-    return false;
-}
-
-// The window as plain state, counting what the checks need to know about an event.
-class RecordingWindow final : public Platform {
-  public:
-    explicit RecordingWindow(std::uint64_t seed) : random_(seed) {}
-
-    void SetLabelText(Label label, std::string_view text) override {
-        texts[Index(label)] = text;
-        if (label == Label::Label4) ++rowLabelSets;
-    }
-    void SetLabelVisible(Label label, bool visible) override { visible_[Index(label)] = visible; }
-    void SetTimerInterval(int milliseconds) override {
-        interval = milliseconds;
-        intervalSet = true;
-    }
-    void SetTimerEnabled(bool enabled) override { timerEnabled = enabled; }
-    bool IsChecked(Option option) const override { return marks[static_cast<std::size_t>(option)]; }
-    bool Confirm(std::string_view text, std::string_view title) override {
-        ++confirms;
-        confirmText = std::string(text) + "|" + std::string(title);
-        return answerYes;
-    }
-    void PlayCue(Cue) override { ++cues; }
-    void OfferHighScore(std::int16_t score) override {
-        ++offers;
-        offered = score;
-        // The board as the row scan left it, before the well is cleared.
-        offerFullRow = FullRowIn(*game);
-        offerTopRowTaken = TopRowTaken(*game);
-    }
-    double Random() override { return random_.Uniform(); }
-    void Reseed() override { ++reseeds; }
-
-    bool Visible(Label label) const { return visible_[Index(label)]; }
-    const std::string& Text(Label label) const { return texts[Index(label)]; }
-
-    std::array<std::string, 5> texts{"0", "0", "No level", "You loose", "Paused"};
-    std::array<bool, 3> marks{true, false, true};  // mnuSoun, mnuWL, mnuFdif as a fresh window has them
-    bool timerEnabled = false;
-    int interval = 0;
-    bool intervalSet = false;
-    bool answerYes = true;
-    long rowLabelSets = 0;
-    long confirms = 0;
-    long cues = 0;
-    long offers = 0;
-    long reseeds = 0;
-    std::int16_t offered = 0;
-    bool offerFullRow = false;
-    bool offerTopRowTaken = false;
-    std::string confirmText;
-    const Game* game = nullptr;
-
-  private:
-    static std::size_t Index(Label label) { return static_cast<std::size_t>(label); }
-    std::array<bool, 5> visible_{true, true, true, false, false};
-    soak::Random random_;
-};
 
 // The game with untouched bytes on both sides, so that a write past either end shows.
 struct GuardedGame {
@@ -127,29 +39,32 @@ struct GuardedGame {
     }
 };
 
+// The items whose clicks the soak makes, the pairs of the three options.
+constexpr MenuItem kOptionItems[] = {MenuItem::Sound,     MenuItem::NoSound,          MenuItem::AllLevels,
+                                     MenuItem::FirstLevelOnly, MenuItem::DifferentColours, MenuItem::OneColour};
+
 enum class Event { Tick, Left, Right, Up, Down, Q, OtherKey, KeyUp, NewGameYes, NewGameNo, Option };
 
 struct Step {
     Event event;
-    int detail = 0;  // the key code of OtherKey, the option of Option, the score set by a New Game's fixture
+    int detail = 0;  // the option item of Option, the score set by a New Game's fixture
 };
 
 std::string Describe(const Step& step) {
     switch (step.event) {
-        case Event::Tick: return "tick";
-        case Event::Left: return "key Left";
-        case Event::Right: return "key Right";
-        case Event::Up: return "key Up";
-        case Event::Down: return "key Down";
-        case Event::Q: return "key Q";
-        case Event::OtherKey: return "key " + std::to_string(step.detail);
-        case Event::KeyUp: return "keyup";
-        case Event::NewGameYes: return "answer yes, menu mnuNew" + (step.detail ? ", set Score " + std::to_string(step.detail) : "");
-        case Event::NewGameNo: return "answer no, menu mnuNew" + (step.detail ? ", set Score " + std::to_string(step.detail) : "");
-        case Event::Option: {
-            static constexpr const char* kItems[] = {"mnuSoun", "mnuNSoun", "mnuWL", "mnuNoL", "mnuFdif", "mnuFon"};
-            return std::string("menu ") + kItems[step.detail];
-        }
+        case Event::Tick: return "gravity tick";
+        case Event::Left: return "Left down";
+        case Event::Right: return "Right down";
+        case Event::Up: return "Up down";
+        case Event::Down: return "Down down";
+        case Event::Q: return "Q down";
+        case Event::OtherKey: return "another key down";
+        case Event::KeyUp: return "key up";
+        case Event::NewGameYes:
+        case Event::NewGameNo:
+            return std::string("New Game, answered ") + (step.event == Event::NewGameYes ? "yes" : "no") +
+                   (step.detail ? ", score set to " + std::to_string(step.detail) : "");
+        case Event::Option: return std::string(EntryOf(kOptionItems[step.detail]).caption) + " clicked";
     }
     return "?";
 }
@@ -177,7 +92,7 @@ class Player {
         if (roll < 935) return {Event::Down};
         if (roll < 965) return {Event::KeyUp};
         if (roll < 968) return {Event::Q};
-        if (roll < 972) return {Event::OtherKey, random_.Below(0x10000)};
+        if (roll < 972) return {Event::OtherKey};
         if (roll < 998) return {Event::Option, random_.Below(6)};
         return NewGame();
     }
@@ -192,8 +107,8 @@ class Player {
 
     static bool Free(const Game& game, const GameState& s) {
         for (std::size_t i = 0; i < 4; ++i) {
-            if (s.BlockX[i] < 1 || s.BlockX[i] > BoardColumns || s.BlockY[i] < 1) return false;
-            if (s.BlockY[i] <= 20 && game.board[static_cast<std::size_t>(CellIndex(s.BlockX[i], s.BlockY[i]))] != EmptyTile)
+            if (s.blockX[i] < 1 || s.blockX[i] > BoardColumns || s.blockY[i] < 1) return false;
+            if (s.blockY[i] <= 20 && game.board[static_cast<std::size_t>(CellIndex(s.blockX[i], s.blockY[i]))] != EmptyTile)
                 return false;
         }
         return true;
@@ -203,9 +118,9 @@ class Player {
     static int Cost(const Game& game, const GameState& s) {
         int cost = 0;
         for (std::size_t i = 0; i < 4; ++i) {
-            cost += s.BlockY[i];
-            const int below = s.BlockY[i] - 1;
-            if (below >= 1 && game.board[static_cast<std::size_t>(CellIndex(s.BlockX[i], below))] == EmptyTile) cost += 4;
+            cost += s.blockY[i];
+            const int below = s.blockY[i] - 1;
+            if (below >= 1 && game.board[static_cast<std::size_t>(CellIndex(s.blockX[i], below))] == EmptyTile) cost += 4;
         }
         return cost;
     }
@@ -217,13 +132,13 @@ class Player {
         for (int turns = 0; turns < 4; ++turns) {
             for (int column = 1; column <= BoardColumns; ++column) {
                 GameState s = game.state;
-                s.Rotation = static_cast<std::int16_t>(s.PieceType == 2 || s.PieceType == 4 || s.PieceType == 5 ? turns % 2 : turns);
-                s.BlockX[0] = static_cast<std::int16_t>(column);
+                s.rotation = static_cast<std::int16_t>(s.pieceType == 2 || s.pieceType == 4 || s.pieceType == 5 ? turns % 2 : turns);
+                s.blockX[0] = static_cast<std::int16_t>(column);
                 PlaceBlocks(s);
                 if (!Free(game, s)) continue;
                 for (;;) {
                     GameState lower = s;
-                    --lower.BlockY[0];
+                    --lower.blockY[0];
                     PlaceBlocks(lower);
                     if (!Free(game, lower)) break;
                     s = lower;
@@ -239,13 +154,13 @@ class Player {
             --turns_;
             return {Event::Up};
         }
-        const int column = game.state.BlockX[0];
+        const int column = game.state.blockX[0];
         if (column < targetColumn_) return {Event::Right};
         if (column > targetColumn_) return {Event::Left};
         return {random_.Below(4) == 0 ? Event::Down : Event::Tick};
     }
 
-    soak::Random random_;
+    SplitMix64 random_;
     long seenReseeds_ = -1;
     int targetColumn_ = 1;
     int turns_ = 0;
@@ -277,7 +192,7 @@ int LandedTiles(const Game& game) {
 
 // Cells of the piece in rows 1..20 once it rests `drop` rows lower.
 int RestingCells(GameState s, int drop) {
-    s.BlockY[0] = static_cast<std::int16_t>(s.BlockY[0] - drop);
+    s.blockY[0] = static_cast<std::int16_t>(s.blockY[0] - drop);
     PlaceBlocks(s);
     return Distinct(PieceCells(s), WellCells);
 }
@@ -288,7 +203,7 @@ class SoakRun {
         for (const LevelRow& row : LevelTable()) intervals_.insert(row.interval);
         intervals_.insert(500);
         window_.game = &g_.game;
-        Engine(g_.game, window_).Form_Load();
+        Engine(g_.game, window_).OnLoad();
     }
 
     // Plays `events` events; false, with the reason in failure(), at the first broken rule.
@@ -316,38 +231,35 @@ class SoakRun {
         Engine engine(g_.game, window_);
         switch (step.event) {
             case Event::Tick:
-                if (window_.timerEnabled) engine.Timer1_Timer();
+                if (window_.timerEnabled) engine.OnGravityTick();
                 break;
-            case Event::Left: engine.Form_KeyDown(KeyLeft); break;
-            case Event::Right: engine.Form_KeyDown(KeyRight); break;
-            case Event::Up: engine.Form_KeyDown(KeyUp); break;
-            case Event::Down: engine.Form_KeyDown(KeyDown); break;
-            case Event::Q: engine.Form_KeyDown(KeyQ); break;
-            case Event::OtherKey: engine.Form_KeyDown(step.detail); break;
-            case Event::KeyUp: engine.Form_KeyUp(); break;
+            case Event::Left: engine.OnKeyDown(Key::Left); break;
+            case Event::Right: engine.OnKeyDown(Key::Right); break;
+            case Event::Up: engine.OnKeyDown(Key::Up); break;
+            case Event::Down: engine.OnKeyDown(Key::Down); break;
+            case Event::Q: engine.OnKeyDown(Key::Q); break;
+            case Event::OtherKey: engine.OnKeyDown(Key::Other); break;
+            case Event::KeyUp: engine.OnKeyUp(); break;
             case Event::NewGameYes:
             case Event::NewGameNo: {
                 window_.answerYes = step.event == Event::NewGameYes;
                 const long reseeds = window_.reseeds;
-                engine.mnuNew_Click();
+                engine.OnNewGame();
                 if (window_.reseeds != reseeds) {
                     ++games_;
                     started_ = true;
-                    levelsTouched_ = window_.marks[1];
+                    levelsTouched_ = window_.marks.IsChecked(Option::AllLevels);
                     if (step.detail != 0) {
-                        g_.game.Score = static_cast<std::int16_t>(step.detail);
-                        window_.texts[0] = std::to_string(step.detail);
+                        g_.game.score = static_cast<std::int16_t>(step.detail);
+                        window_.readouts.SetText(Label::Score, std::to_string(step.detail));
                     }
                 }
                 break;
             }
-            case Event::Option: {
-                // Each pair of items is one check mark: the first item of a pair sets it, the second clears it.
-                const auto option = static_cast<std::size_t>(step.detail / 2);
-                window_.marks[option] = step.detail % 2 == 0;
-                levelsTouched_ = levelsTouched_ || window_.marks[1];
+            case Event::Option:
+                window_.marks.Click(kOptionItems[step.detail]);
+                levelsTouched_ = levelsTouched_ || window_.marks.IsChecked(Option::AllLevels);
                 break;
-            }
         }
     }
 
@@ -388,15 +300,15 @@ class SoakRun {
         if (step.event == Event::Tick && spawns == 1 && !gameOver && (FullRowIn(game) || TopRowTaken(game)))
             Fail("a landing left a full row or a tile in row 19 and the game goes on");
         if (started_ && !levelsTouched_ &&
-            (s.DropInterval != 500 || (window_.interval != 1 && window_.interval != 500) ||
-             window_.Text(Label::lblLevel) != "No level"))
+            (s.dropInterval != 500 || (window_.interval != 1 && window_.interval != 500) ||
+             window_.readouts.Text(Label::Level) != "No level"))
             Fail("a first-level game changed speed or level text: " + std::to_string(window_.interval) + " ms, " +
-                 window_.Text(Label::lblLevel));
+                 window_.readouts.Text(Label::Level));
 
         CheckScore(step, before, spawns, rows, gameOver, newGame);
         CheckLandedTiles(step, before, spawns, rows, gameOver, cleared);
         if (step.event == Event::Tick && wb.timerEnabled && spawns == 0) {
-            if (s.BlockY[0] != before.state.BlockY[0] - 1 || s.BlockX[0] != before.state.BlockX[0])
+            if (s.blockY[0] != before.state.blockY[0] - 1 || s.blockX[0] != before.state.blockX[0])
                 Fail("a gravity step without landing did not lower the piece by one row");
         }
     }
@@ -409,29 +321,28 @@ class SoakRun {
         }
         // The preview holds exactly the next piece's four cells in one tile.
         const GameState& s = game.state;
-        const auto* shape = PreviewShape(s.NextType);
+        const auto* shape = PreviewShape(s.nextType);
         for (int k = 0; k < PreviewCells; ++k) {
             const Tile t = game.preview[static_cast<std::size_t>(k)];
             const bool inShape = shape != nullptr && std::find(shape->begin(), shape->end(), k) != shape->end();
-            const bool ok = inShape ? (t == 0 || t == s.NextType - 1) : t == EmptyTile;
+            const bool ok = inShape ? (t == 0 || t == s.nextType - 1) : t == EmptyTile;
             if (!ok) return Fail("preview cell " + std::to_string(k) + " holds " + std::to_string(t));
         }
     }
 
     void CheckPiece(const GameState& s) {
         for (std::size_t i = 0; i < 4; ++i) {
-            if (s.BlockX[i] < 1 || s.BlockX[i] > BoardColumns || s.BlockY[i] < 1 || s.BlockY[i] > BoardRows)
-                return Fail("block " + std::to_string(i) + " lies at column " + std::to_string(s.BlockX[i]) + ", row " +
-                            std::to_string(s.BlockY[i]));
+            if (s.blockX[i] < 1 || s.blockX[i] > BoardColumns || s.blockY[i] < 1 || s.blockY[i] > BoardRows)
+                return Fail("block " + std::to_string(i) + " lies at column " + std::to_string(s.blockX[i]) + ", row " +
+                            std::to_string(s.blockY[i]));
         }
-        if (s.PieceType < 1 || s.PieceType > 8 || s.NextType < 1 || s.NextType > 7)
-            return Fail("types " + std::to_string(s.PieceType) + " and " + std::to_string(s.NextType));
-        if (ShapeOffsets(s.PieceType, s.Rotation) == nullptr) return Fail("rotation " + std::to_string(s.Rotation));
-        if (s.Landed != False || s.RepeatUsed != False || s.LastType != s.NextType) return Fail("generator or landing flags");
-        if (s.FastDrop != True && s.FastDrop != False) return Fail("FastDrop " + std::to_string(s.FastDrop));
-        if (s.GameIdle != False) return Fail("GameIdle is set after a game started");
-        if (s.LinesCleared < 0) return Fail("LinesCleared " + std::to_string(s.LinesCleared));
-        if (!intervals_.contains(s.DropInterval)) return Fail("DropInterval " + std::to_string(s.DropInterval));
+        if (s.pieceType < 1 || s.pieceType > 8 || s.nextType < 1 || s.nextType > 7)
+            return Fail("types " + std::to_string(s.pieceType) + " and " + std::to_string(s.nextType));
+        if (ShapeOffsets(s.pieceType, s.rotation) == nullptr) return Fail("rotation " + std::to_string(s.rotation));
+        if (s.landed || s.repeatUsed || s.lastType != s.nextType) return Fail("generator or landing flags");
+        if (s.gameIdle) return Fail("the game is idle after it started");
+        if (s.linesCleared < 0) return Fail("rows cleared " + std::to_string(s.linesCleared));
+        if (!intervals_.contains(s.dropInterval)) return Fail("drop interval " + std::to_string(s.dropInterval));
     }
 
     void CheckTimer() {
@@ -441,22 +352,22 @@ class SoakRun {
     }
 
     void CheckScore(const Step& step, const Game& before, long spawns, long rows, bool gameOver, bool newGame) {
-        const int score = g_.game.Score;
-        if (window_.Text(Label::Label2) != std::to_string(score))
-            return Fail("Label2 shows " + window_.Text(Label::Label2) + " for the score " + std::to_string(score));
+        const int score = g_.game.score;
+        if (window_.readouts.Text(Label::Score) != std::to_string(score))
+            return Fail("the score read-out shows " + window_.readouts.Text(Label::Score) + " for the score " + std::to_string(score));
         if (newGame) {
             const int start = step.detail != 0 ? step.detail : 10;
             if (score != start) Fail("a new game starts with " + std::to_string(score));
             return;
         }
-        const int expected = std::min<long>(before.Score + 150 * rows + 10 * spawns, INT16_MAX);
+        const int expected = std::min<long>(before.score + 150 * rows + 10 * spawns, INT16_MAX);
         if (gameOver) {
-            const int final = std::min<long>(before.Score + 150 * rows, INT16_MAX);
+            const int final = std::min<long>(before.score + 150 * rows, INT16_MAX);
             if (window_.offered != final)
                 Fail("offered " + std::to_string(window_.offered) + " where the game reached " + std::to_string(final));
             if (score != 10) Fail("the score after game over is " + std::to_string(score));
         } else if (score != expected) {
-            Fail("the score went from " + std::to_string(before.Score) + " to " + std::to_string(score) + " with " +
+            Fail("the score went from " + std::to_string(before.score) + " to " + std::to_string(score) + " with " +
                  std::to_string(rows) + " rows and " + std::to_string(spawns) + " spawns");
         }
     }
@@ -478,7 +389,7 @@ class SoakRun {
                 fail("a landing added " + std::to_string(added) + " with " + std::to_string(rows) + " rows removed");
             return;
         }
-        if (step.event == Event::Up && before.state.PieceType == 8 && landed >= landedBefore && landed <= landedBefore + 3)
+        if (step.event == Event::Up && before.state.pieceType == 8 && landed >= landedBefore && landed <= landedBefore + 3)
             return;  // the cells of the shape the one-cell piece had stay behind as tiles
         if (landed != landedBefore) fail("no landing, no removed row");
     }
@@ -520,4 +431,4 @@ TEST_P(Soak, EveryEventKeepsTheRules) {
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8));
 
 }  // namespace
-}  // namespace vorlek::soak
+}  // namespace vorlek::testing

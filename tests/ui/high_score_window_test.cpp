@@ -18,11 +18,11 @@ class HighScoreWindowTest : public WindowFixture {
         StartGame(3, 2);
         for (int row = 1; row <= 17; ++row)
             for (int column = 1; column <= 7; ++column)
-                game().board[static_cast<std::size_t>(CellIndex(column, row))] = 0;
+                GameValue().board[static_cast<std::size_t>(CellIndex(column, row))] = 0;
         Step(1);
-        ASSERT_TRUE(label(Label::Label6).isVisible());
+        ASSERT_TRUE(Readout(Label::GameOver).isVisible());
     }
-    Form3* Window() { return window_->Scores().Window(); }
+    HighScoreWindow* Window() { return window_->Scores().Window(); }
     std::string FileBytes() const {
         std::ifstream in(ScoresFile(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -39,16 +39,16 @@ std::string Records(const std::vector<std::pair<std::string, std::string>>& rows
 
 TEST_F(HighScoreWindowTest, AGameThatEndsOpensTheWindowWithTheNameBoxOverItsRowAndTheFocusOnOk) {
     EndAGame();
-    Form3* window = Window();
+    HighScoreWindow* window = Window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Hight Score");
     EXPECT_EQ(window->parentWidget(), nullptr);
     EXPECT_FALSE(window->isModal());
-    EXPECT_EQ(window->focusWidget(), &window->Command1());
+    EXPECT_EQ(window->focusWidget(), &window->OkButton());
 
-    EXPECT_TRUE(window->Text1().isVisible());
-    EXPECT_EQ(window->Text1().geometry(), QRect(56, 72, 217, 19));
+    EXPECT_TRUE(window->NameBox().isVisible());
+    EXPECT_EQ(window->NameBox().geometry(), QRect(56, 72, 217, 19));
     EXPECT_FALSE(window->NameLabel(1).isVisible());
     EXPECT_EQ(window->ScoreLabel(1).text(), "10");
     for (int r = 2; r <= 10; ++r) {
@@ -57,18 +57,18 @@ TEST_F(HighScoreWindowTest, AGameThatEndsOpensTheWindowWithTheNameBoxOverItsRowA
         EXPECT_EQ(window->ScoreLabel(r).text(), "0");
     }
     EXPECT_EQ(window->NameLabel(0).text(), "Name");
-    EXPECT_EQ(label(Label::Label2).text(), "10");
+    EXPECT_EQ(Readout(Label::Score).text(), "10");
     EXPECT_FALSE(std::filesystem::exists(ScoresFile()));
 }
 
 TEST_F(HighScoreWindowTest, OkSavesTheTypedNameInTheEntrysRowAndClosesTheWindow) {
     WriteFile(Records({{"Ann", "500"}, {"Bo", "5"}}));
     EndAGame();
-    Form3* window = Window();
+    HighScoreWindow* window = Window();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->Text1().y(), 48 + 24 * 2);
-    QTest::keyClicks(&window->Text1(), "Cy D");
-    QTest::mouseClick(&window->Command1(), Qt::LeftButton);
+    EXPECT_EQ(window->NameBox().y(), 48 + 24 * 2);
+    QTest::keyClicks(&window->NameBox(), "Cy D");
+    QTest::mouseClick(&window->OkButton(), Qt::LeftButton);
     EXPECT_EQ(Window(), nullptr);
     DeleteClosedWindows();
 
@@ -80,25 +80,25 @@ TEST_F(HighScoreWindowTest, OkSavesTheTypedNameInTheEntrysRowAndClosesTheWindow)
 TEST_F(HighScoreWindowTest, OkWithAnEmptyBoxStoresAnonimous) {
     EndAGame();
     ASSERT_NE(Window(), nullptr);
-    QTest::mouseClick(&Window()->Command1(), Qt::LeftButton);
+    QTest::mouseClick(&Window()->OkButton(), Qt::LeftButton);
     EXPECT_TRUE(FileBytes().starts_with(Records({{"Anonimous", "10"}}))) << FileBytes();
 }
 
 TEST_F(HighScoreWindowTest, TheCloseBoxDiscardsTheEntryAndTheNextOpeningIsAFreshWindow) {
     EndAGame();
-    QPointer<Form3> first = Window();
+    QPointer<HighScoreWindow> first = Window();
     ASSERT_NE(first, nullptr);
-    QTest::keyClicks(&first->Text1(), "Lost");
+    QTest::keyClicks(&first->NameBox(), "Lost");
     first->close();
     DeleteClosedWindows();
     EXPECT_EQ(first, nullptr);
     EXPECT_FALSE(std::filesystem::exists(ScoresFile()));
 
-    Trigger(MenuItem::mnuHT);
-    Form3* second = Window();
+    Trigger(MenuItem::TopTen);
+    HighScoreWindow* second = Window();
     ASSERT_NE(second, nullptr);
-    EXPECT_FALSE(second->Text1().isVisible());
-    EXPECT_TRUE(second->Text1().text().isEmpty());
+    EXPECT_FALSE(second->NameBox().isVisible());
+    EXPECT_TRUE(second->NameBox().text().isEmpty());
     EXPECT_TRUE(second->NameLabel(1).isVisible());
     EXPECT_EQ(second->ScoreLabel(1).text(), "0");
 }
@@ -106,16 +106,16 @@ TEST_F(HighScoreWindowTest, TheCloseBoxDiscardsTheEntryAndTheNextOpeningIsAFresh
 TEST_F(HighScoreWindowTest, TopTenShowsTheFileAndOkSavesNothing) {
     const std::string file = Records({{"Ann", "500"}, {"Bo", "400"}, {"Cy", "300"}});
     WriteFile(file);
-    Trigger(MenuItem::mnuHT);
-    Form3* window = Window();
+    Trigger(MenuItem::TopTen);
+    HighScoreWindow* window = Window();
     ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(window->Text1().isVisible());
+    EXPECT_FALSE(window->NameBox().isVisible());
     EXPECT_EQ(window->NameLabel(2).text(), "Bo");
     EXPECT_EQ(window->ScoreLabel(3).text(), "300");
     EXPECT_EQ(window->NameLabel(4).text(), "Anonymous");
     for (QWidget* control : window->findChildren<QWidget*>())
         EXPECT_TRUE(window->rect().contains(control->geometry())) << control->objectName().toStdString();
-    QTest::mouseClick(&window->Command1(), Qt::LeftButton);
+    QTest::mouseClick(&window->OkButton(), Qt::LeftButton);
     EXPECT_EQ(Window(), nullptr);
     EXPECT_EQ(FileBytes(), file);
 }
@@ -123,11 +123,11 @@ TEST_F(HighScoreWindowTest, TopTenShowsTheFileAndOkSavesNothing) {
 TEST_F(HighScoreWindowTest, ANewGameCanBePlayedWhileTheEntryWaits) {
     EndAGame();
     ASSERT_NE(Window(), nullptr);
-    QTest::keyClicks(&Window()->Text1(), "Later");
+    QTest::keyClicks(&Window()->NameBox(), "Later");
     StartGame(2, 2);
     Step(5);
     ASSERT_NE(Window(), nullptr);
-    QTest::mouseClick(&Window()->Command1(), Qt::LeftButton);
+    QTest::mouseClick(&Window()->OkButton(), Qt::LeftButton);
     EXPECT_TRUE(FileBytes().starts_with(Records({{"Later", "10"}}))) << FileBytes();
 }
 

@@ -9,18 +9,20 @@
 namespace vorlek::ui::test {
 namespace {
 
-TEST(EngineKeyCode, GivesTheEngineItsCodesAndNoArrowForSymbols) {
+TEST(KeyOf, GivesTheGameItsKeysAndNoArrowForSymbols) {
     struct Case {
         int qtKey;
-        int code;
+        Key key;
     };
-    for (const Case& c : {Case{Qt::Key_Left, 37}, Case{Qt::Key_Up, 38}, Case{Qt::Key_Right, 39}, Case{Qt::Key_Down, 40},
-                          Case{Qt::Key_Q, 81}, Case{Qt::Key_A, 65}, Case{Qt::Key_7, 55}, Case{Qt::Key_F2, 113},
-                          Case{Qt::Key_Space, 32}, Case{Qt::Key_Escape, 27},
-                          // Symbols whose Qt codes equal the arrows' and Q's codes.
-                          Case{Qt::Key_Percent, 0}, Case{Qt::Key_Ampersand, 0}, Case{Qt::Key_Apostrophe, 0},
-                          Case{Qt::Key_ParenLeft, 0}, Case{Qt::Key_Aacute, 0}}) {
-        EXPECT_EQ(EngineKeyCode(c.qtKey), c.code) << "Qt key " << c.qtKey;
+    for (const Case& c : {Case{Qt::Key_Left, Key::Left}, Case{Qt::Key_Up, Key::Up}, Case{Qt::Key_Right, Key::Right},
+                          Case{Qt::Key_Down, Key::Down}, Case{Qt::Key_Q, Key::Q}, Case{Qt::Key_A, Key::Other},
+                          Case{Qt::Key_7, Key::Other}, Case{Qt::Key_F2, Key::Other}, Case{Qt::Key_Space, Key::Other},
+                          Case{Qt::Key_Escape, Key::Other},
+                          // Symbols whose Qt codes equal the arrows' and Q's codes on the other platform.
+                          Case{Qt::Key_Percent, Key::Other}, Case{Qt::Key_Ampersand, Key::Other},
+                          Case{Qt::Key_Apostrophe, Key::Other}, Case{Qt::Key_ParenLeft, Key::Other},
+                          Case{Qt::Key_Aacute, Key::Other}}) {
+        EXPECT_EQ(KeyOf(c.qtKey), c.key) << "Qt key " << c.qtKey;
     }
 }
 
@@ -43,37 +45,37 @@ TEST_F(HeldKeyTest, AHeldArrowRepeatsItsStepAndLeavesTheFastDropOn) {
     StartGame(3, 2);
     Step(2);  // block 0 in column 3, row 17
     Send(QEvent::KeyPress, Qt::Key_Down, false, 1000);
-    ASSERT_EQ(game().state.FastDrop, True);
-    ASSERT_EQ(window_->Timer1().interval(), 1);
+    ASSERT_TRUE(GameValue().state.fastDrop);
+    ASSERT_EQ(window_->GravityTimer().interval(), 1);
 
     // Right held: repeats marked auto-repeat, then unmarked ones with equal time stamps.
     Send(QEvent::KeyPress, Qt::Key_Right, false, 1100);
     RepeatPair(Qt::Key_Right, true, 1130);
     RepeatPair(Qt::Key_Right, false, 1160);
     LetHeldReleasesPass();
-    EXPECT_EQ(game().state.BlockX[0], 6);  // three key-downs, three steps
-    EXPECT_EQ(game().state.FastDrop, True) << "a key-up reached the engine while the keys were held";
+    EXPECT_EQ(GameValue().state.blockX[0], 6);  // three key-downs, three steps
+    EXPECT_TRUE(GameValue().state.fastDrop) << "a key-up reached the engine while the keys were held";
 
     Send(QEvent::KeyRelease, Qt::Key_Right, false, 1200);
-    EXPECT_EQ(game().state.FastDrop, True) << "the real release is held back briefly";
+    EXPECT_TRUE(GameValue().state.fastDrop) << "the real release is held back briefly";
     LetHeldReleasesPass();
-    EXPECT_EQ(game().state.FastDrop, False) << "the real release is a key-up";
+    EXPECT_FALSE(GameValue().state.fastDrop) << "the real release is a key-up";
 }
 
 TEST_F(HeldKeyTest, AHeldDownKeyStartsTheFastDropOnceAndEndsItAtTheRealRelease) {
     StartGame(3, 2);
     Send(QEvent::KeyPress, Qt::Key_Down, false, 2000);
-    window_->Timer1().setInterval(500);  // marks what a second fast-drop start would undo
+    window_->GravityTimer().setInterval(500);  // marks what a second fast-drop start would undo
     for (int i = 1; i <= 6; ++i) RepeatPair(Qt::Key_Down, i % 2 == 0, 2000 + 30 * static_cast<ulong>(i));
     LetHeldReleasesPass();
-    EXPECT_EQ(game().state.FastDrop, True);
-    EXPECT_EQ(window_->Timer1().interval(), 500) << "a repeated key-down restarted the fast drop";
+    EXPECT_TRUE(GameValue().state.fastDrop);
+    EXPECT_EQ(window_->GravityTimer().interval(), 500) << "a repeated key-down restarted the fast drop";
 
     Send(QEvent::KeyRelease, Qt::Key_Down, false, 2200);
     LetHeldReleasesPass();
-    EXPECT_EQ(game().state.FastDrop, False);
+    EXPECT_FALSE(GameValue().state.fastDrop);
     Send(QEvent::KeyPress, Qt::Key_Down, false, 2300);  // pressed anew: a fast drop again
-    EXPECT_EQ(window_->Timer1().interval(), 1);
+    EXPECT_EQ(window_->GravityTimer().interval(), 1);
 }
 
 TEST_F(HeldKeyTest, AReleaseFollowedByAnotherKeyIsAKeyUpAtOnce) {
@@ -82,8 +84,8 @@ TEST_F(HeldKeyTest, AReleaseFollowedByAnotherKeyIsAKeyUpAtOnce) {
     Send(QEvent::KeyPress, Qt::Key_Down, false, 3000);
     Send(QEvent::KeyRelease, Qt::Key_Down, false, 3100);
     Send(QEvent::KeyPress, Qt::Key_Left, false, 3100);  // same moment, another key
-    EXPECT_EQ(game().state.FastDrop, False);
-    EXPECT_EQ(game().state.BlockX[0], 2);
+    EXPECT_FALSE(GameValue().state.fastDrop);
+    EXPECT_EQ(GameValue().state.blockX[0], 2);
 }
 
 }  // namespace

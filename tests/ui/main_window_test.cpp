@@ -37,21 +37,21 @@ TEST_F(WindowTest, AtStartTheWellAndPreviewAreEmptyTilesAndTheLabelsReadZero) {
     for (int cell = 0; cell < PreviewCells; ++cell)
         ExpectEmptyTile(screen, PreviewCellOrigin(cell), "preview cell " + std::to_string(cell));
 
-    EXPECT_EQ(label(Label::Label2).text(), "0");
-    EXPECT_EQ(label(Label::Label4).text(), "0");
-    EXPECT_EQ(label(Label::lblLevel).text(), "No level");
-    EXPECT_FALSE(label(Label::Label6).isVisible());
-    EXPECT_FALSE(label(Label::Label8).isVisible());
-    EXPECT_FALSE(window_->Timer1().isActive());
+    EXPECT_EQ(Readout(Label::Score).text(), "0");
+    EXPECT_EQ(Readout(Label::Rows).text(), "0");
+    EXPECT_EQ(Readout(Label::Level).text(), "No level");
+    EXPECT_FALSE(Readout(Label::GameOver).isVisible());
+    EXPECT_FALSE(Readout(Label::Paused).isVisible());
+    EXPECT_FALSE(window_->GravityTimer().isActive());
 }
 
 TEST_F(WindowTest, TheBackgroundShowsAroundTheWellAndInPlaceOfRowsTwentyAndTwentyOne) {
     // The engine paints row 20 at start and pieces paint row 21: neither may show.
     for (int column = 1; column <= BoardColumns; ++column) {
-        game().board[static_cast<std::size_t>(CellIndex(column, 20))] = 1;
-        game().board[static_cast<std::size_t>(CellIndex(column, 21))] = 1;
+        GameValue().board[static_cast<std::size_t>(CellIndex(column, 20))] = 1;
+        GameValue().board[static_cast<std::size_t>(CellIndex(column, 21))] = 1;
     }
-    window_->View().Show(game());
+    window_->View().Show(GameValue());
     const QImage screen = Screen();
     const QImage background = Background();
     for (QPoint p : {QPoint(0, 0), QPoint(25, 5), QPoint(100, 18), QPoint(170, 10), QPoint(10, 200), QPoint(180, 200),
@@ -101,13 +101,13 @@ TEST_F(WindowTest, AMovedPieceShowsItsTileAtItsNewCellsAndLeavesEmptyTilesBehind
         const bool bar = cell >= 4 && cell <= 7;
         EXPECT_EQ(CellPixel(screen, PreviewCellOrigin(cell), 8, 8), bar ? 0xFFB20000 : kBlack) << "preview " << cell;
     }
-    EXPECT_EQ(label(Label::Label2).text(), "10");
+    EXPECT_EQ(Readout(Label::Score).text(), "10");
 }
 
 TEST_F(WindowTest, ATileInTheTopRowMeetsTheFrameWithoutCoveringIt) {
-    game().board[static_cast<std::size_t>(CellIndex(2, 19))] = 1;
-    game().board[static_cast<std::size_t>(CellIndex(1, 10))] = 1;
-    window_->View().Show(game());
+    GameValue().board[static_cast<std::size_t>(CellIndex(2, 19))] = 1;
+    GameValue().board[static_cast<std::size_t>(CellIndex(1, 10))] = 1;
+    window_->View().Show(GameValue());
     const QImage screen = Screen();
     const QPoint top = Cell(2, 19);
     EXPECT_EQ(top.y(), 19);
@@ -189,9 +189,9 @@ TEST_F(WindowTest, LabelsUseCourierNewBoldOrItsMetricTwin) {
         int pixelSize;
     };
     for (const Expected& e :
-         {Expected{"Label9", "VORLEK Classic", 19}, Expected{"Label7", "Next:", 16}, Expected{"Label1", "Score:", 16},
-          Expected{"Label3", "Lines:", 16}, Expected{"Label5", "Level:", 16}, Expected{"Label6", "You loose", 19},
-          Expected{"Label8", "Paused", 19}}) {
+         {Expected{"title", "VORLEK Classic", 19}, Expected{"nextCaption", "Next:", 16},
+          Expected{"scoreCaption", "Score:", 16}, Expected{"rowsCaption", "Lines:", 16},
+          Expected{"levelCaption", "Level:", 16}, Expected{"gameOver", "You loose", 19}, Expected{"paused", "Paused", 19}}) {
         SCOPED_TRACE(e.name);
         auto* found = window_->View().findChild<QLabel*>(e.name);
         ASSERT_NE(found, nullptr);
@@ -204,7 +204,7 @@ TEST_F(WindowTest, LabelsUseCourierNewBoldOrItsMetricTwin) {
     }
     // The title wraps onto two lines, both of which stand whole above their
     // baselines within its 81 x 41 pixels.
-    auto* title = window_->View().findChild<QLabel*>("Label9");
+    auto* title = window_->View().findChild<QLabel*>("title");
     const QFontMetrics metrics(title->font());
     EXPECT_EQ(title->heightForWidth(81), 2 * metrics.lineSpacing());
     EXPECT_LE(metrics.lineSpacing() + metrics.ascent(), 41);

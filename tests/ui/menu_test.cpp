@@ -24,17 +24,17 @@ TEST_F(MenuTest, ItemsCarryTheirCaptionsShortcutsAndStartingMarks) {
         bool checked;
     };
     const std::vector<Expected> items{
-        {MenuItem::mnuNew, "New Game", QKeySequence(Qt::Key_F2), false, false},
-        {MenuItem::mnuPause, "Pause", QKeySequence(Qt::Key_F3), false, false},
-        {MenuItem::mnuEnd, "Exit", {}, false, false},
-        {MenuItem::mnuSoun, "Sound", {}, true, true},
-        {MenuItem::mnuNSoun, "No Sound", {}, true, false},
-        {MenuItem::mnuWL, "Game With All Levels", {}, true, false},
-        {MenuItem::mnuNoL, "Game With Only First Level", {}, true, true},
-        {MenuItem::mnuFon, "One color", {}, true, false},
-        {MenuItem::mnuFdif, "Different colors", {}, true, true},
-        {MenuItem::mnuHT, "Top 10", {}, false, false},
-        {MenuItem::mnuA, "About Myself...", {}, false, false},
+        {MenuItem::NewGame, "New Game", QKeySequence(Qt::Key_F2), false, false},
+        {MenuItem::Pause, "Pause", QKeySequence(Qt::Key_F3), false, false},
+        {MenuItem::Exit, "Exit", {}, false, false},
+        {MenuItem::Sound, "Sound", {}, true, true},
+        {MenuItem::NoSound, "No Sound", {}, true, false},
+        {MenuItem::AllLevels, "Game With All Levels", {}, true, false},
+        {MenuItem::FirstLevelOnly, "Game With Only First Level", {}, true, true},
+        {MenuItem::OneColour, "One color", {}, true, false},
+        {MenuItem::DifferentColours, "Different colors", {}, true, true},
+        {MenuItem::TopTen, "Top 10", {}, false, false},
+        {MenuItem::About, "About Myself...", {}, false, false},
     };
     for (const Expected& e : items) {
         SCOPED_TRACE(e.caption);
@@ -58,9 +58,9 @@ TEST_F(MenuTest, EachPairActsAsRadioChoicesAlsoWhenTheMarkedItemIsClickedAgain) 
         MenuItem clicked;
         MenuItem partner;
     };
-    for (const Pair& pair : {Pair{MenuItem::mnuSoun, MenuItem::mnuNSoun}, Pair{MenuItem::mnuNSoun, MenuItem::mnuSoun},
-                             Pair{MenuItem::mnuWL, MenuItem::mnuNoL}, Pair{MenuItem::mnuNoL, MenuItem::mnuWL},
-                             Pair{MenuItem::mnuFon, MenuItem::mnuFdif}, Pair{MenuItem::mnuFdif, MenuItem::mnuFon}}) {
+    for (const Pair& pair : {Pair{MenuItem::Sound, MenuItem::NoSound}, Pair{MenuItem::NoSound, MenuItem::Sound},
+                             Pair{MenuItem::AllLevels, MenuItem::FirstLevelOnly}, Pair{MenuItem::FirstLevelOnly, MenuItem::AllLevels},
+                             Pair{MenuItem::OneColour, MenuItem::DifferentColours}, Pair{MenuItem::DifferentColours, MenuItem::OneColour}}) {
         for (int click = 1; click <= 2; ++click) {
             SCOPED_TRACE(window_->Item(pair.clicked).text().toStdString() + " click " + std::to_string(click));
             Trigger(pair.clicked);
@@ -71,20 +71,20 @@ TEST_F(MenuTest, EachPairActsAsRadioChoicesAlsoWhenTheMarkedItemIsClickedAgain) 
 }
 
 TEST_F(MenuTest, TheEngineReadsTheMarksWhenItNeedsThem) {
-    Trigger(MenuItem::mnuWL);
+    Trigger(MenuItem::AllLevels);
     StartGame(3, 2);
-    EXPECT_EQ(label(Label::lblLevel).text(), "1");
+    EXPECT_EQ(Readout(Label::Level).text(), "1");
 
-    Trigger(MenuItem::mnuFon);  // the falling piece turns grey at its next drawing
+    Trigger(MenuItem::OneColour);  // the falling piece turns grey at its next drawing
     Step(1);
-    EXPECT_EQ(game().board[static_cast<std::size_t>(CellIndex(3, 18))], 0);
+    EXPECT_EQ(GameValue().board[static_cast<std::size_t>(CellIndex(3, 18))], 0);
 
     Step(1);
     EXPECT_EQ(cues_, (std::vector<Cue>{Cue::Step, Cue::Step}));
-    Trigger(MenuItem::mnuNSoun);
+    Trigger(MenuItem::NoSound);
     Step(1);
     EXPECT_EQ(cues_.size(), 2u);
-    Trigger(MenuItem::mnuSoun);
+    Trigger(MenuItem::Sound);
     Step(1);
     EXPECT_EQ(cues_.size(), 3u);
 }
@@ -92,10 +92,10 @@ TEST_F(MenuTest, TheEngineReadsTheMarksWhenItNeedsThem) {
 TEST_F(MenuTest, PauseChangesNothing) {
     StartGame(3, 2);
     Step(3);
-    const Game before = game();
-    Trigger(MenuItem::mnuPause);
-    EXPECT_EQ(game(), before);
-    EXPECT_FALSE(label(Label::Label8).isVisible());
+    const Game before = GameValue();
+    Trigger(MenuItem::Pause);
+    EXPECT_EQ(GameValue(), before);
+    EXPECT_FALSE(Readout(Label::Paused).isVisible());
 }
 
 TEST_F(MenuTest, F2StartsANewGame) {
@@ -103,29 +103,29 @@ TEST_F(MenuTest, F2StartsANewGame) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     QueueTypes({3, 2});
     QTest::keyClick(window_.get(), Qt::Key_F2);
-    EXPECT_TRUE(window_->Timer1().isActive());
-    EXPECT_EQ(window_->Timer1().interval(), 500);
-    EXPECT_EQ(label(Label::Label2).text(), "10");
-    EXPECT_EQ(game().state.PieceType, 3);
+    EXPECT_TRUE(window_->GravityTimer().isActive());
+    EXPECT_EQ(window_->GravityTimer().interval(), 500);
+    EXPECT_EQ(Readout(Label::Score).text(), "10");
+    EXPECT_EQ(GameValue().state.pieceType, 3);
 }
 
 TEST_F(MenuTest, NewGameDuringAGameAsksAndNoKeepsTheGame) {
     StartGame(3, 2);
     Step(4);
     answer_ = false;
-    const Game before = game();
-    Trigger(MenuItem::mnuNew);
+    const Game before = GameValue();
+    Trigger(MenuItem::NewGame);
     ASSERT_EQ(questions_, std::vector<QString>{"Are you shure, you want to start a new game?|Vorlek"});
-    EXPECT_EQ(game(), before);
+    EXPECT_EQ(GameValue(), before);
 
     answer_ = true;
     QueueTypes({5, 6});
-    Trigger(MenuItem::mnuNew);
+    Trigger(MenuItem::NewGame);
     EXPECT_EQ(questions_.size(), 2u);
-    EXPECT_EQ(game().state.PieceType, 5);
-    EXPECT_EQ(game().state.BlockY[0], 19);
-    EXPECT_EQ(game().board[static_cast<std::size_t>(CellIndex(3, 15))], EmptyTile);
-    EXPECT_EQ(label(Label::Label2).text(), "10");
+    EXPECT_EQ(GameValue().state.pieceType, 5);
+    EXPECT_EQ(GameValue().state.blockY[0], 19);
+    EXPECT_EQ(GameValue().board[static_cast<std::size_t>(CellIndex(3, 15))], EmptyTile);
+    EXPECT_EQ(Readout(Label::Score).text(), "10");
 }
 
 class OwnBoxTest : public WindowFixture {
@@ -133,9 +133,9 @@ class OwnBoxTest : public WindowFixture {
     void SetUp() override {
         openInSetUp_ = false;
         WindowFixture::SetUp();
-        Form1Hooks hooks = Hooks();
+        Surroundings hooks = Hooks();
         hooks.confirm = nullptr;  // the program's own box
-        window_ = std::make_unique<Form1>(std::move(hooks));
+        window_ = std::make_unique<MainWindow>(std::move(hooks));
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -143,7 +143,7 @@ class OwnBoxTest : public WindowFixture {
 
 TEST_F(OwnBoxTest, TheBoxHasNoIconYesAsDefaultAndTheGameGoesOnBehindIt) {
     StartGame(3, 2);
-    window_->Timer1().start(5);
+    window_->GravityTimer().start(5);
     struct Seen {
         bool found = false;
         QMessageBox::Icon icon{};
@@ -155,7 +155,7 @@ TEST_F(OwnBoxTest, TheBoxHasNoIconYesAsDefaultAndTheGameGoesOnBehindIt) {
         QWidget* owner = nullptr;
         bool gameWentOn = false;
     } seen;
-    const Game before = game();
+    const Game before = GameValue();
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) return;
@@ -170,10 +170,10 @@ TEST_F(OwnBoxTest, TheBoxHasNoIconYesAsDefaultAndTheGameGoesOnBehindIt) {
                 box->parentWidget(),
                 false};
         QTest::qWait(60);
-        seen.gameWentOn = game() != before;
+        seen.gameWentOn = GameValue() != before;
         box->button(QMessageBox::No)->click();
     });
-    Trigger(MenuItem::mnuNew);
+    Trigger(MenuItem::NewGame);
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.title, "Vorlek");
@@ -183,23 +183,23 @@ TEST_F(OwnBoxTest, TheBoxHasNoIconYesAsDefaultAndTheGameGoesOnBehindIt) {
     EXPECT_EQ(seen.modality, Qt::WindowModal);
     EXPECT_EQ(seen.owner, window_.get());
     EXPECT_TRUE(seen.gameWentOn);
-    EXPECT_NE(game().state.GameIdle, True);  // No: the game goes on
+    EXPECT_FALSE(GameValue().state.gameIdle);  // No: the game goes on
 }
 
 TEST_F(MenuTest, AboutOpensBesideTheRunningGameAndOkClosesIt) {
     QueueTypes({3, 2});
-    Trigger(MenuItem::mnuNew);
-    Trigger(MenuItem::mnuA);
-    Form2* about = window_->About();
+    Trigger(MenuItem::NewGame);
+    Trigger(MenuItem::About);
+    AboutWindow* about = window_->About();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     EXPECT_FALSE(about->isModal());
     EXPECT_EQ(about->windowTitle(), "About...");
-    EXPECT_TRUE(window_->Timer1().isActive());
-    auto* title = about->findChild<QLabel*>("Label9");
+    EXPECT_TRUE(window_->GravityTimer().isActive());
+    auto* title = about->findChild<QLabel*>("title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "VORLEK Classic 2.0");
-    auto* credits = about->findChild<QLabel*>("Label8");
+    auto* credits = about->findChild<QLabel*>("credits");
     ASSERT_NE(credits, nullptr);
     // Four lines, whose glyphs stand whole above their baselines within 305 x 73.
     const QFontMetrics metrics(credits->font());
@@ -207,26 +207,26 @@ TEST_F(MenuTest, AboutOpensBesideTheRunningGameAndOkClosesIt) {
     EXPECT_GT(height, 3 * metrics.height());
     EXPECT_LT(height, 5 * metrics.lineSpacing());
     EXPECT_LE(height - metrics.descent(), 73);
-    EXPECT_EQ(about->Command1().text(), "OK");
+    EXPECT_EQ(about->OkButton().text(), "OK");
     for (QWidget* control : about->findChildren<QWidget*>())
         EXPECT_TRUE(about->rect().contains(control->geometry())) << control->objectName().toStdString();
 
-    const Game before = game();
+    const Game before = GameValue();
     QTest::qWait(600);  // a gravity step passes behind the About window
-    EXPECT_NE(game(), before);
+    EXPECT_NE(GameValue(), before);
 
-    QTest::mouseClick(&about->Command1(), Qt::LeftButton);
+    QTest::mouseClick(&about->OkButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window_->About(), nullptr);
 }
 
 TEST_F(MenuTest, ExitEndsAtOnceClosingTheOtherWindowsAndSavingNothing) {
     StartGame(3, 2);
-    Trigger(MenuItem::mnuA);
-    Trigger(MenuItem::mnuHT);
+    Trigger(MenuItem::About);
+    Trigger(MenuItem::TopTen);
     ASSERT_NE(window_->About(), nullptr);
     ASSERT_NE(window_->Scores().Window(), nullptr);
-    Trigger(MenuItem::mnuEnd);
+    Trigger(MenuItem::Exit);
     EXPECT_EQ(quits_, 1);
     EXPECT_EQ(questions_.size(), 0u);
     EXPECT_EQ(window_->About(), nullptr);

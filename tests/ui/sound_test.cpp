@@ -17,13 +17,13 @@ class SoundTest : public WindowFixture {
         StartGame(2, 1);
         for (int row = 1; row <= 2; ++row)
             for (int column = 1; column <= 8; ++column)
-                if (column != 5) game().board[static_cast<std::size_t>(CellIndex(column, row))] = 3;
-        for (int key : {KeyUp, KeyRight, KeyRight}) window_->Form_KeyDown(key);
-        ASSERT_EQ(game().state.BlockX[0], 5);
+                if (column != 5) GameValue().board[static_cast<std::size_t>(CellIndex(column, row))] = 3;
+        for (Key key : {Key::Up, Key::Right, Key::Right}) window_->OnKeyDown(key);
+        ASSERT_EQ(GameValue().state.blockX[0], 5);
         Step(16);
         cues_.clear();
         Step(1);
-        ASSERT_EQ(game().state.LinesCleared, 2);
+        ASSERT_EQ(GameValue().state.linesCleared, 2);
     }
 };
 
@@ -33,11 +33,11 @@ TEST_F(SoundTest, ALandingStepPlaysRowCuesThenLandingThenStep) {
 }
 
 TEST_F(SoundTest, NoCueWhileNoSoundIsChecked) {
-    Trigger(MenuItem::mnuNSoun);
+    Trigger(MenuItem::NoSound);
     LandABarRemovingTwoRows();
     Step(3);
     EXPECT_TRUE(cues_.empty());
-    Trigger(MenuItem::mnuSoun);
+    Trigger(MenuItem::Sound);
     Step(1);
     EXPECT_EQ(cues_, (std::vector<Cue>{Cue::Step}));
 }
@@ -51,16 +51,16 @@ TEST(SoundFolderMissing, TheGameGoesOn) {
     for (Cue cue : {Cue::Step, Cue::Landing, Cue::Row, Cue::Step}) cues(cue);
 
     int draws = 0;
-    Form1 window(Form1Hooks{.playCue = cues,
+    MainWindow window(Surroundings{.playCue = cues,
                             .confirm = [](QWidget*, const QString&, const QString&) { return true; },
                             .random = [&draws] { return (draws++ % 7) / 7.0 + 0.01; },
                             .reseed = [] {},
                             .scoresFile = std::filesystem::path(emptyFolder.path().toStdString()) / "Scores.sys",
                             .quit = [] {}});
-    window.mnuNew_Click();
-    for (int i = 0; i < 60; ++i) window.Timer1_Timer();
-    EXPECT_GT(window.GameValue().Score, 20) << "pieces landed and new ones came";
-    EXPECT_TRUE(window.Timer1().isActive());
+    window.OnNewGame();
+    for (int i = 0; i < 60; ++i) window.OnGravityTick();
+    EXPECT_GT(window.GameValue().score, 20) << "pieces landed and new ones came";
+    EXPECT_TRUE(window.GravityTimer().isActive());
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ void WindowFixture::TearDown() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-Form1Hooks WindowFixture::Hooks() {
-    return Form1Hooks{
+Surroundings WindowFixture::Hooks() {
+    return Surroundings{
         .playCue = [this](Cue cue) { cues_.push_back(cue); },
         .confirm =
             [this](QWidget*, const QString& text, const QString& title) {
@@ -38,7 +38,7 @@ Form1Hooks WindowFixture::Hooks() {
 }
 
 void WindowFixture::Open() {
-    window_ = std::make_unique<Form1>(Hooks());
+    window_ = std::make_unique<MainWindow>(Hooks());
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
 }
@@ -49,13 +49,13 @@ void WindowFixture::QueueTypes(std::initializer_list<int> types) {
 
 void WindowFixture::StartGame(int first, int next) {
     QueueTypes({first, next});
-    Trigger(MenuItem::mnuNew);
-    ASSERT_TRUE(window_->Timer1().isActive());
-    window_->Timer1().stop();
+    Trigger(MenuItem::NewGame);
+    ASSERT_TRUE(window_->GravityTimer().isActive());
+    window_->GravityTimer().stop();
 }
 
 void WindowFixture::Step(int steps) {
-    for (int i = 0; i < steps; ++i) window_->Timer1_Timer();
+    for (int i = 0; i < steps; ++i) window_->OnGravityTick();
 }
 
 QImage WindowFixture::Screen() {

@@ -15,7 +15,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "form1.h"
+#include "main_window.h"
 
 namespace vorlek::ui::test {
 
@@ -24,7 +24,7 @@ class WindowFixture : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    Form1Hooks Hooks();
+    Surroundings Hooks();
     void Open();  // creates and shows the window; SetUp does it unless openInSetUp_ is false
 
     // The next draws give these piece types.
@@ -33,8 +33,8 @@ class WindowFixture : public ::testing::Test {
     void StartGame(int first, int next);
     void Step(int steps = 1);
     void Trigger(MenuItem item) { window_->Item(item).trigger(); }
-    Game& game() { return window_->GameValue(); }
-    QLabel& label(Label which) { return window_->View().label(which); }
+    Game& GameValue() { return window_->GameValue(); }
+    QLabel& Readout(Label which) { return window_->View().ReadoutLabel(which); }
 
     // The client area as the screen shows it, once every repaint asked for has run.
     QImage Screen();
@@ -47,7 +47,7 @@ class WindowFixture : public ::testing::Test {
     std::vector<QString> questions_;  // text and title of each confirmation box asked for
     bool answer_ = true;
     int quits_ = 0;
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 // The pixel of a picture at (x, y) inside the board or preview cell at origin.

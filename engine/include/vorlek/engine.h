@@ -2,28 +2,24 @@
 // handling of one event; each public handler is one window event.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
+#include <string_view>
 
 #include "vorlek/game.h"
 
 namespace vorlek {
 
-inline constexpr int KeyLeft = 37;
-inline constexpr int KeyUp = 38;
-inline constexpr int KeyRight = 39;
-inline constexpr int KeyDown = 40;
-inline constexpr int KeyQ = 81;
-
 inline constexpr std::string_view kNewGameQuestion = "Are you shure, you want to start a new game?";
 inline constexpr std::string_view kNewGameTitle = "Vorlek";
 
-// Places blocks 1..3 from block 0, PieceType and Rotation; leaves them as they
-// were for a type or state without a shape.
+// Places blocks 1..3 from block 0, the piece type and the rotation; leaves
+// them as they were for a type or state without a shape.
 void PlaceBlocks(GameState& state);
 
 // Board index of block i of the piece.
 constexpr int BlockCell(const GameState& state, int i) {
-    return CellIndex(state.BlockX[static_cast<std::size_t>(i)], state.BlockY[static_cast<std::size_t>(i)]);
+    const auto at = static_cast<std::size_t>(i);
+    return CellIndex(state.blockX[at], state.blockY[at]);
 }
 
 class Engine {
@@ -31,11 +27,19 @@ class Engine {
     Engine(Game& game, Platform& platform) : game_(game), state_(game.state), window_(platform) {}
 
     // Window events.
-    void Form_Load();
-    void mnuNew_Click();
-    void Timer1_Timer();
-    void Form_KeyDown(int keyCode);
-    void Form_KeyUp();
+    void OnLoad();
+    void OnNewGame();
+    void OnGravityTick();
+    void OnKeyDown(Key key);
+    void OnKeyUp();
+
+    // Puts the falling piece in a given place, as a move would; for set-ups of
+    // scripts and tests. False, changing nothing, when a block would leave the board.
+    bool SetPiece(int pieceType, int rotation, int column, int row);
+
+  private:
+    // Tests and benchmarks that drive one procedure alone.
+    friend struct EngineProbe;
 
     // Procedures of the window, called by the events above.
     void ErasePiece();
@@ -47,11 +51,6 @@ class Engine {
     void ClearFullRows();
     void UpdateLevel();
 
-    // Puts the falling piece in a given place, as a move would; for set-ups of
-    // replays and tests. False, changing nothing, when a block would leave the board.
-    bool SetPiece(int pieceType, int rotation, int column, int row);
-
-  private:
     bool Checked(Option option) const { return window_.IsChecked(option); }
     void Sound(Cue cue);  // only while the sound option is checked
     bool IsEmpty(int cell) const;
@@ -62,9 +61,9 @@ class Engine {
     int DrawType();
     void AddScore(int points);
     void ShowScore();
-    void ShowLevelText(std::string_view text) { window_.SetLabelText(Label::lblLevel, text); }
+    void ShowLevelText(std::string_view text) { window_.SetLabelText(Label::Level, text); }
     void SetTimerEnabled(bool enabled);
-    void SetYouLooseVisible(bool visible);
+    void SetGameOverShown(bool shown);
     bool IsFullRow(int row) const;
     void RemoveRow(int row);  // the rows above drop by one
     void GameOver();

@@ -23,27 +23,23 @@ inline constexpr int PreviewCells = 12;
 using Board = std::array<Tile, BoardCells>;
 using Preview = std::array<Tile, PreviewCells>;
 
-// Flags and Booleans of the game record hold -1 for true and 0 for false.
-inline constexpr std::int16_t True = -1;
-inline constexpr std::int16_t False = 0;
-
 // Board index of column 1..8, row 1..21 (row 1 at the bottom).
 constexpr int CellIndex(int column, int row) { return (row - 1) * BoardColumns + (column - 1); }
 
 // The record of the game in progress, fields in their declared order.
 struct GameState {
-    std::array<std::int16_t, 5> BlockX{};  // entries 0..3 are the blocks; 4 is never used
-    std::array<std::int16_t, 5> BlockY{};
-    std::int16_t PieceType = 0;  // 1..8; 0 before the first game
-    std::int16_t NextType = 0;   // 1..7; 0 before the first game
-    std::int16_t Rotation = 0;
-    std::int16_t Landed = 0;
-    std::int16_t LinesCleared = 0;
-    std::int16_t GameIdle = 0;
-    std::int16_t FastDrop = 0;
-    std::int16_t RepeatUsed = 0;
-    std::int16_t LastType = 0;
-    std::int16_t DropInterval = 0;
+    std::array<std::int16_t, 5> blockX{};  // entries 0..3 are the blocks; 4 is never used
+    std::array<std::int16_t, 5> blockY{};
+    std::int16_t pieceType = 0;  // 1..8; 0 before the first game
+    std::int16_t nextType = 0;   // 1..7; 0 before the first game
+    std::int16_t rotation = 0;
+    bool landed = false;  // the piece came to rest in this gravity step
+    std::int16_t linesCleared = 0;
+    bool gameIdle = false;  // no game in progress: New Game asks nothing
+    bool fastDrop = false;  // the Down key is held
+    bool repeatUsed = false;
+    std::int16_t lastType = 0;
+    std::int16_t dropInterval = 0;  // milliseconds, applied at the next spawn
 
     bool operator==(const GameState&) const = default;
 };
@@ -51,15 +47,15 @@ struct GameState {
 // Everything the engine owns, as one copyable value.
 struct Game {
     GameState state;
-    std::int16_t Score = 0;
+    std::int16_t score = 0;
     Board board = FilledBoard();
     Preview preview = FilledPreview();
     // Whether the falling piece is painted on the board now, so that erasing
     // never wipes a landed tile under a piece that was never drawn.
     bool pieceDrawn = false;
     // What the engine last told the window; the window offers no way to ask.
-    bool youLooseShown = false;  // Label6
-    bool timerEnabled = false;   // Timer1
+    bool gameOverShown = false;
+    bool timerEnabled = false;
 
     bool operator==(const Game&) const = default;
 
@@ -76,9 +72,15 @@ struct Game {
     }
 };
 
-enum class Label { Label2, Label4, lblLevel, Label6, Label8 };
-enum class Option { mnuSoun, mnuWL, mnuFdif };
+// The main window's read-outs and messages.
+enum class Label { Score, Rows, Level, GameOver, Paused };
+inline constexpr std::size_t kLabelCount = 5;
+// The options, each the check mark of a menu item.
+enum class Option { Sound, AllLevels, DifferentColours };
+inline constexpr std::size_t kOptionCount = 3;
 enum class Cue { Step, Landing, Row };  // the row cue returns only when it has sounded
+// The keys the game knows; every other key is Other.
+enum class Key { Left, Right, Up, Down, Q, Other };
 
 // The window as the engine sees it.
 class Platform {

@@ -1,4 +1,4 @@
-#include "vorlek/form3_model.h"
+#include "vorlek/high_score_table.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-class Recorder final : public Form3Listener {
+class Recorder final : public HighScoreListener {
   public:
     void OnShown() override { events.push_back("show"); }
     void OnUnloaded() override { events.push_back("unload"); }
@@ -28,7 +28,7 @@ const char* const kTable =
     "\"A\",\"500\"\r\n\"B\",\"400\"\r\n\"C\",\"400\"\r\n\"D\",\"300\"\r\n\"E\",\"0\"\r\n"
     "\"F\",\"0\"\r\n\"G\",\"0\"\r\n\"H\",\"0\"\r\n\"I\",\"0\"\r\n\"J\",\"0\"\r\n";
 
-class Form3Test : public ::testing::Test {
+class HighScoreTableTest : public ::testing::Test {
   protected:
     std::filesystem::path File() const { return folder / "Scores.sys"; }
     void WriteScores(const std::string& bytes) const { WriteFile(File(), bytes); }
@@ -37,92 +37,92 @@ class Form3Test : public ::testing::Test {
     std::vector<std::string> Rows() const {
         std::vector<std::string> rows;
         for (int r = 1; r <= kPlaces; ++r) {
-            const std::string name = form3.NameLabelVisible(r) ? form3.NameText(r) : "[" + form3.NameText(r) + "]";
-            rows.push_back(name + "=" + form3.ScoreText(r));
+            const std::string name = table.NameShown(r) ? table.NameText(r) : "[" + table.NameText(r) + "]";
+            rows.push_back(name + "=" + table.ScoreText(r));
         }
         return rows;
     }
 
     void ExpectFreshWindow() const {
-        for (int r = 1; r <= kPlaces; ++r) EXPECT_TRUE(form3.NameLabelVisible(r)) << r;
-        EXPECT_FALSE(form3.NameBoxShown());
-        EXPECT_EQ(form3.NameBoxText(), "");
+        for (int r = 1; r <= kPlaces; ++r) EXPECT_TRUE(table.NameShown(r)) << r;
+        EXPECT_FALSE(table.NameBoxShown());
+        EXPECT_EQ(table.NameBoxText(), "");
     }
 
     void ExpectClosed() const {
-        EXPECT_FALSE(form3.Shown());
-        EXPECT_FALSE(form3.Loaded());
+        EXPECT_FALSE(table.Shown());
+        EXPECT_FALSE(table.Loaded());
     }
 
     TempFolder folder;
     Recorder recorder;
-    Form3Model form3{File(), recorder};
+    HighScoreTable table{File(), recorder};
 };
 
 const std::vector<std::string> kTableRows = {"A=500", "B=400", "C=400", "D=300", "E=0",
                                              "F=0",   "G=0",   "H=0",   "I=0",   "J=0"};
 
-TEST_F(Form3Test, StartsClosedWithNoEntry) {
+TEST_F(HighScoreTableTest, StartsClosedWithNoEntry) {
     ExpectClosed();
-    EXPECT_EQ(form3.EntryPending(), 0);
-    EXPECT_EQ(form3.EntryRank(), 0);
-    EXPECT_THROW((void)form3.NameText(0), std::out_of_range);
-    EXPECT_THROW((void)form3.ScoreText(11), std::out_of_range);
-    EXPECT_THROW((void)form3.NameLabelVisible(11), std::out_of_range);
+    EXPECT_FALSE(table.EntryPending());
+    EXPECT_EQ(table.EntryRank(), 0);
+    EXPECT_THROW((void)table.NameText(0), std::out_of_range);
+    EXPECT_THROW((void)table.ScoreText(11), std::out_of_range);
+    EXPECT_THROW((void)table.NameShown(11), std::out_of_range);
 }
 
-TEST_F(Form3Test, AQualifyingScoreOpensTheWindowForItsEntry) {
+TEST_F(HighScoreTableTest, AQualifyingScoreOpensTheWindowForItsEntry) {
     WriteScores(kTable);
-    form3.OfferHighScore(400);
+    table.OfferHighScore(400);
     EXPECT_EQ(recorder.events, Events{"show"});
-    EXPECT_TRUE(form3.Shown());
-    EXPECT_EQ(form3.EntryPending(), -1);
-    EXPECT_EQ(form3.EntryRank(), 4);
+    EXPECT_TRUE(table.Shown());
+    EXPECT_TRUE(table.EntryPending());
+    EXPECT_EQ(table.EntryRank(), 4);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"A=500", "B=400", "C=400", "[D]=400", "D=300", "E=0", "F=0", "G=0",
                                                 "H=0", "I=0"}));
-    EXPECT_TRUE(form3.NameBoxShown());
-    EXPECT_EQ(form3.NameBoxRow(), 4);
-    EXPECT_EQ(form3.NameBoxText(), "");
+    EXPECT_TRUE(table.NameBoxShown());
+    EXPECT_EQ(table.NameBoxRow(), 4);
+    EXPECT_EQ(table.NameBoxText(), "");
 }
 
-TEST_F(Form3Test, WithoutAFileEveryPlaceIsAnonymousWithZero) {
-    form3.OfferHighScore(-3);
-    EXPECT_EQ(form3.EntryRank(), 11);
-    form3.OfferHighScore(10);
-    EXPECT_EQ(form3.EntryRank(), 1);
+TEST_F(HighScoreTableTest, WithoutAFileEveryPlaceIsAnonymousWithZero) {
+    table.OfferHighScore(-3);
+    EXPECT_EQ(table.EntryRank(), 11);
+    table.OfferHighScore(10);
+    EXPECT_EQ(table.EntryRank(), 1);
     EXPECT_EQ(Rows()[0], "[Anonymous]=10");
     EXPECT_EQ(Rows()[9], "Anonymous=0");
     EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
-TEST_F(Form3Test, AScoreWithNoPlaceLoadsTheWindowWithoutShowingIt) {
+TEST_F(HighScoreTableTest, AScoreWithNoPlaceLoadsTheWindowWithoutShowingIt) {
     WriteScores(kTable);
-    form3.OfferHighScore(0);
+    table.OfferHighScore(0);
     EXPECT_TRUE(recorder.events.empty());
-    EXPECT_TRUE(form3.Loaded());
-    EXPECT_FALSE(form3.Shown());
-    EXPECT_EQ(form3.EntryPending(), -1);
-    EXPECT_EQ(form3.EntryRank(), 11);
+    EXPECT_TRUE(table.Loaded());
+    EXPECT_FALSE(table.Shown());
+    EXPECT_TRUE(table.EntryPending());
+    EXPECT_EQ(table.EntryRank(), 11);
     EXPECT_EQ(Rows(), kTableRows);
     ExpectFreshWindow();
 }
 
-TEST_F(Form3Test, OkCommitsTheTypedNameSavesAndCloses) {
+TEST_F(HighScoreTableTest, OkCommitsTheTypedNameSavesAndCloses) {
     WriteScores(kTable);
-    form3.OfferHighScore(450);
-    form3.SetNameBoxText("Bob");
-    form3.Command1_Click();
+    table.OfferHighScore(450);
+    table.EditName("Bob");
+    table.PressOk();
     EXPECT_EQ(recorder.events, (Events{"show", "save", "unload"}));
     ExpectClosed();
-    EXPECT_EQ(form3.EntryPending(), -1);  // OK leaves the flag and the place as they were
-    EXPECT_EQ(form3.EntryRank(), 2);
+    EXPECT_TRUE(table.EntryPending());  // OK leaves the flag and the place as they were
+    EXPECT_EQ(table.EntryRank(), 2);
     EXPECT_EQ(ReadFile(File()),
               "\"A\",\"500\"\r\n\"Bob\",\"450\"\r\n\"B\",\"400\"\r\n\"C\",\"400\"\r\n\"D\",\"300\"\r\n"
               "\"E\",\"0\"\r\n\"F\",\"0\"\r\n\"G\",\"0\"\r\n\"H\",\"0\"\r\n\"I\",\"0\"\r\n");
 }
 
 // What the file reads back as for what was typed.
-TEST_F(Form3Test, TheNameStoredForWhatWasTyped) {
+TEST_F(HighScoreTableTest, TheNameStoredForWhatWasTyped) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "Anonimous"},
         {"   ", "   "},
@@ -132,9 +132,9 @@ TEST_F(Form3Test, TheNameStoredForWhatWasTyped) {
     };
     for (const auto& [typed, stored] : cases) {
         std::filesystem::remove(File());
-        form3.OfferHighScore(10);
-        form3.SetNameBoxText(typed);
-        form3.Command1_Click();
+        table.OfferHighScore(10);
+        table.EditName(typed);
+        table.PressOk();
         ScoreRows rows;
         ASSERT_TRUE(LoadScores(File(), rows)) << typed;
         EXPECT_EQ(rows[0].name, stored) << typed;
@@ -142,134 +142,134 @@ TEST_F(Form3Test, TheNameStoredForWhatWasTyped) {
     }
 }
 
-TEST_F(Form3Test, TheCloseBoxLosesTheEntryAndTheNextOpeningIsFresh) {
+TEST_F(HighScoreTableTest, TheCloseBoxLosesTheEntryAndTheNextOpeningIsFresh) {
     WriteScores(kTable);
-    form3.OfferHighScore(600);
-    form3.SetNameBoxText("Lost");
-    form3.CloseBox();
+    table.OfferHighScore(600);
+    table.EditName("Lost");
+    table.PressCloseBox();
     EXPECT_EQ(recorder.events, (Events{"show", "unload"}));
     ExpectClosed();
     EXPECT_EQ(ReadFile(File()), kTable);
 
-    form3.mnuHT_Click();
+    table.ShowTopTen();
     EXPECT_EQ(recorder.events, (Events{"show", "unload", "show"}));
-    EXPECT_EQ(form3.EntryPending(), 0);
+    EXPECT_FALSE(table.EntryPending());
     EXPECT_EQ(Rows(), kTableRows);
     ExpectFreshWindow();
 }
 
-TEST_F(Form3Test, TopTenShowsTheFileAndOkSavesNothing) {
+TEST_F(HighScoreTableTest, TopTenShowsTheFileAndOkSavesNothing) {
     WriteScores(kTable);
-    form3.mnuHT_Click();
-    EXPECT_EQ(form3.EntryPending(), 0);
-    EXPECT_EQ(form3.EntryRank(), 0);
+    table.ShowTopTen();
+    EXPECT_FALSE(table.EntryPending());
+    EXPECT_EQ(table.EntryRank(), 0);
     EXPECT_EQ(Rows(), kTableRows);
     ExpectFreshWindow();
-    form3.SetNameBoxText("nobody sees this box");
-    EXPECT_EQ(form3.NameBoxText(), "");
-    form3.Command1_Click();
+    table.EditName("nobody sees this box");
+    EXPECT_EQ(table.NameBoxText(), "");
+    table.PressOk();
     EXPECT_EQ(recorder.events, (Events{"show", "unload"}));
     EXPECT_EQ(ReadFile(File()), kTable);
     ExpectClosed();
 }
 
-TEST_F(Form3Test, TopTenDuringAnEntryRereadsTheFileAndOkThenSavesNothing) {
+TEST_F(HighScoreTableTest, TopTenDuringAnEntryRereadsTheFileAndOkThenSavesNothing) {
     WriteScores(kTable);
-    form3.OfferHighScore(450);
-    form3.SetNameBoxText("Bob");
-    form3.mnuHT_Click();
+    table.OfferHighScore(450);
+    table.EditName("Bob");
+    table.ShowTopTen();
     EXPECT_EQ(recorder.events, (Events{"show", "show"}));
-    EXPECT_EQ(form3.EntryPending(), 0);
-    EXPECT_EQ(form3.EntryRank(), 2);
+    EXPECT_FALSE(table.EntryPending());
+    EXPECT_EQ(table.EntryRank(), 2);
     // Reading changes texts only: the box and the hidden label stay.
     EXPECT_EQ(Rows(), (std::vector<std::string>{"A=500", "[B]=400", "C=400", "D=300", "E=0", "F=0", "G=0", "H=0",
                                                 "I=0", "J=0"}));
-    EXPECT_TRUE(form3.NameBoxShown());
-    EXPECT_EQ(form3.NameBoxRow(), 2);
-    EXPECT_EQ(form3.NameBoxText(), "Bob");
-    form3.Command1_Click();
+    EXPECT_TRUE(table.NameBoxShown());
+    EXPECT_EQ(table.NameBoxRow(), 2);
+    EXPECT_EQ(table.NameBoxText(), "Bob");
+    table.PressOk();
     EXPECT_EQ(recorder.events, (Events{"show", "show", "unload"}));
     EXPECT_EQ(ReadFile(File()), kTable);
 }
 
-TEST_F(Form3Test, AGameEndingWithNoPlaceWhileAnEntryWaitsLeavesNothingToStore) {
+TEST_F(HighScoreTableTest, AGameEndingWithNoPlaceWhileAnEntryWaitsLeavesNothingToStore) {
     WriteScores(kTable);
-    form3.OfferHighScore(450);
-    form3.SetNameBoxText("Bob");
-    form3.OfferHighScore(0);
+    table.OfferHighScore(450);
+    table.EditName("Bob");
+    table.OfferHighScore(0);
     EXPECT_EQ(recorder.events, Events{"show"});
-    EXPECT_TRUE(form3.Shown());
-    EXPECT_EQ(form3.EntryPending(), -1);
-    EXPECT_EQ(form3.EntryRank(), 11);
+    EXPECT_TRUE(table.Shown());
+    EXPECT_TRUE(table.EntryPending());
+    EXPECT_EQ(table.EntryRank(), 11);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"A=500", "[B]=400", "C=400", "D=300", "E=0", "F=0", "G=0", "H=0",
                                                 "I=0", "J=0"}));
-    EXPECT_EQ(form3.NameBoxRow(), 2);
-    form3.Command1_Click();
+    EXPECT_EQ(table.NameBoxRow(), 2);
+    table.PressOk();
     EXPECT_EQ(recorder.events, (Events{"show", "unload"}));
     EXPECT_EQ(ReadFile(File()), kTable);
     ExpectClosed();
 }
 
-TEST_F(Form3Test, ASecondEntryReplacesTheWaitingOne) {
+TEST_F(HighScoreTableTest, ASecondEntryReplacesTheWaitingOne) {
     WriteScores(kTable);
-    form3.OfferHighScore(350);
-    form3.SetNameBoxText("Kept text");
-    form3.OfferHighScore(1000);
+    table.OfferHighScore(350);
+    table.EditName("Kept text");
+    table.OfferHighScore(1000);
     EXPECT_EQ(recorder.events, (Events{"show", "show"}));
-    EXPECT_EQ(form3.EntryRank(), 1);
+    EXPECT_EQ(table.EntryRank(), 1);
     // The first entry's label, on row 4, stays hidden until the window closes.
     EXPECT_EQ(Rows(), (std::vector<std::string>{"[A]=1000", "A=500", "B=400", "[C]=400", "D=300", "E=0", "F=0",
                                                 "G=0", "H=0", "I=0"}));
-    EXPECT_EQ(form3.NameBoxRow(), 1);
-    EXPECT_EQ(form3.NameBoxText(), "Kept text");
-    form3.Command1_Click();
+    EXPECT_EQ(table.NameBoxRow(), 1);
+    EXPECT_EQ(table.NameBoxText(), "Kept text");
+    table.PressOk();
     EXPECT_EQ(ReadFile(File()),
               "\"Kept text\",\"1000\"\r\n\"A\",\"500\"\r\n\"B\",\"400\"\r\n\"C\",\"400\"\r\n\"D\",\"300\"\r\n"
               "\"E\",\"0\"\r\n\"F\",\"0\"\r\n\"G\",\"0\"\r\n\"H\",\"0\"\r\n\"I\",\"0\"\r\n");
 }
 
-TEST_F(Form3Test, AFailedSaveIsReportedAndTheWindowStillCloses) {
-    Form3Model lost(folder / "gone" / "Scores.sys", recorder);
+TEST_F(HighScoreTableTest, AFailedSaveIsReportedAndTheWindowStillCloses) {
+    HighScoreTable lost(folder / "gone" / "Scores.sys", recorder);
     lost.OfferHighScore(10);
-    lost.Command1_Click();
+    lost.PressOk();
     const std::string reason = (folder / "gone" / "Scores.sys").string() + ": No such file or directory";
     EXPECT_EQ(recorder.events, (Events{"show", "save failed: " + reason, "unload"}));
     EXPECT_FALSE(lost.Shown());
 }
 
-TEST_F(Form3Test, EventsOnAClosedWindowDoNothing) {
-    form3.Command1_Click();
-    form3.CloseBox();
-    form3.SetNameBoxText("x");
-    form3.OfferHighScore(0);  // loads the window without showing it
-    form3.Command1_Click();
-    form3.CloseBox();
-    form3.SetNameBoxText("x");
+TEST_F(HighScoreTableTest, EventsOnAClosedWindowDoNothing) {
+    table.PressOk();
+    table.PressCloseBox();
+    table.EditName("x");
+    table.OfferHighScore(0);  // loads the window without showing it
+    table.PressOk();
+    table.PressCloseBox();
+    table.EditName("x");
     EXPECT_TRUE(recorder.events.empty());
-    EXPECT_TRUE(form3.Loaded());
-    EXPECT_EQ(form3.NameBoxText(), "");
+    EXPECT_TRUE(table.Loaded());
+    EXPECT_EQ(table.NameBoxText(), "");
     EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
-TEST_F(Form3Test, RowsTheFileDoesNotReachKeepTheirTextsUntilTheWindowCloses) {
+TEST_F(HighScoreTableTest, RowsTheFileDoesNotReachKeepTheirTextsUntilTheWindowCloses) {
     WriteScores(kTable);
-    form3.mnuHT_Click();
+    table.ShowTopTen();
     WriteScores("\"X\",\"9\"\r\n");
-    form3.mnuHT_Click();
+    table.ShowTopTen();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"X=9", "B=400", "C=400", "D=300", "E=0", "F=0", "G=0", "H=0", "I=0",
                                                 "J=0"}));
-    form3.CloseBox();
-    form3.mnuHT_Click();
+    table.PressCloseBox();
+    table.ShowTopTen();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"X=9", "Anonymous=0", "Anonymous=0", "Anonymous=0", "Anonymous=0",
                                                 "Anonymous=0", "Anonymous=0", "Anonymous=0", "Anonymous=0",
                                                 "Anonymous=0"}));
 }
 
-TEST_F(Form3Test, AWindowLoadedHiddenIsReadAgainWhenTopTenShowsIt) {
+TEST_F(HighScoreTableTest, AWindowLoadedHiddenIsReadAgainWhenTopTenShowsIt) {
     WriteScores(kTable);
-    form3.OfferHighScore(-1);
+    table.OfferHighScore(-1);
     WriteScores("\"X\",\"9\"\r\n");
-    form3.mnuHT_Click();
+    table.ShowTopTen();
     EXPECT_EQ(Rows()[0], "X=9");
     EXPECT_EQ(Rows()[1], "B=400");
     EXPECT_EQ(recorder.events, Events{"show"});

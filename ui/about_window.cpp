@@ -1,4 +1,4 @@
-#include "form2.h"
+#include "about_window.h"
 
 #include "fonts.h"
 
@@ -14,22 +14,22 @@ constexpr auto kCredits =
     "and have a nice time!";
 }  // namespace
 
-Form2::Form2() : TexturedWidget(":/background-about.png") {
-    setObjectName("Form2");
+AboutWindow::AboutWindow() : TexturedWidget(":/background-about.png") {
+    setObjectName("aboutWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("About...");
     resize(kAboutClientSize);
 
-    QLabel* title = AddLabel("Label9", "VORLEK Classic 2.0", {0, 8, 321, 25}, kBannerText);
+    QLabel* title = AddLabel("title", "VORLEK Classic 2.0", {0, 8, 321, 25}, kBannerText);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QLabel* credits = AddLabel("Label8", kCredits, {8, 40, 305, 73}, kSmallText);
+    QLabel* credits = AddLabel("credits", kCredits, {8, 40, 305, 73}, kSmallText);
     credits->setWordWrap(true);
 
-    command1_ = new QPushButton("OK", this);
-    command1_->setObjectName("Command1");
-    command1_->setGeometry(96, 120, 113, 33);
-    command1_->setFont(CourierBold(kSmallText));
-    connect(command1_, &QPushButton::clicked, this, &QWidget::close);
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("okButton");
+    okButton_->setGeometry(96, 120, 113, 33);
+    okButton_->setFont(CourierBold(kSmallText));
+    connect(okButton_, &QPushButton::clicked, this, &QWidget::close);
 }
 
 }  // namespace vorlek::ui

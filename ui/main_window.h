@@ -13,22 +13,20 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "form2.h"
+#include "about_window.h"
 #include "high_scores.h"
 #include "key_input.h"
 #include "main_view.h"
 #include "vorlek/engine.h"
+#include "vorlek/window_model.h"
 #include "window_platform.h"
 
 namespace vorlek::ui {
 
-enum class MenuItem { mnuNew, mnuPause, mnuEnd, mnuSoun, mnuNSoun, mnuWL, mnuNoL, mnuFdif, mnuFon, mnuHT, mnuA };
-inline constexpr std::size_t kMenuItems = 11;
-
 // What the window reaches outside itself. Every part left empty gets the
 // program's own: the wave files, the message box, the clock-seeded generator,
 // Scores.sys beside the program, the end of the event loop.
-struct Form1Hooks {
+struct Surroundings {
     CueSink playCue;
     ConfirmFunction confirm;
     std::function<double()> random;
@@ -37,16 +35,16 @@ struct Form1Hooks {
     std::function<void()> quit;
 };
 
-class Form1 final : public QMainWindow {
+class MainWindow final : public QMainWindow {
   public:
-    explicit Form1(Form1Hooks hooks = {});
-    ~Form1() override;
+    explicit MainWindow(Surroundings surroundings = {});
+    ~MainWindow() override;
 
     // Window events, each handed to the engine.
-    void Timer1_Timer();
-    void Form_KeyDown(int keyCode);
-    void Form_KeyUp();
-    void mnuNew_Click();
+    void OnGravityTick();
+    void OnKeyDown(Key key);
+    void OnKeyUp();
+    void OnNewGame();
 
     void OnFirstFrame(std::function<void()> callback) { view_->OnFirstFrame(std::move(callback)); }
 
@@ -54,9 +52,9 @@ class Form1 final : public QMainWindow {
     // directly), the controls and the other windows.
     Game& GameValue() { return game_; }
     MainView& View() const { return *view_; }
-    QTimer& Timer1() { return timer1_; }
+    QTimer& GravityTimer() { return gravityTimer_; }
     QAction& Item(MenuItem item) const { return *items_[static_cast<std::size_t>(item)]; }
-    Form2* About() const { return about_; }
+    AboutWindow* About() const { return about_; }
     HighScores& Scores() { return *highScores_; }
 
   protected:
@@ -69,21 +67,22 @@ class Form1 final : public QMainWindow {
     void Run(Handler handler);
     void FillDefaults();
     void BuildMenus();
-    QAction* AddItem(QMenu* menu, MenuItem item, const QString& caption);
-    void SetMarks(MenuItem first, bool firstOn, MenuItem second, bool secondOn);
-    void mnuEnd_Click();
-    void mnuA_Click();
+    void OnMenu(MenuItem item);
+    void ShowMarks();
+    void OnExit();
+    void OnAbout();
     void CloseOtherWindows();
 
-    Form1Hooks hooks_;
+    Surroundings surroundings_;
     Game game_;
+    MenuMarks marks_;
     MainView* view_;
-    QTimer timer1_;
-    std::array<QAction*, kMenuItems> items_{};
+    QTimer gravityTimer_;
+    std::array<QAction*, kMenuItemCount> items_{};
     std::unique_ptr<HighScores> highScores_;
     std::unique_ptr<WindowPlatform> platform_;
     KeyRepeatFilter keys_;
-    QPointer<Form2> about_;
+    QPointer<AboutWindow> about_;
 };
 
 }  // namespace vorlek::ui

@@ -1,4 +1,4 @@
-#include "vorlek/form3_model.h"
+#include "vorlek/high_score_table.h"
 
 #include <stdexcept>
 #include <utility>
@@ -6,78 +6,75 @@
 namespace vorlek {
 namespace {
 
-constexpr std::int16_t True = -1;
-constexpr std::int16_t False = 0;
-
 std::size_t Index(int r) {
-    if (r < 1 || r > kPlaces) throw std::out_of_range("Form3 has no place " + std::to_string(r));
+    if (r < 1 || r > kPlaces) throw std::out_of_range("the high-score table has no place " + std::to_string(r));
     return static_cast<std::size_t>(r - 1);
 }
 
 }  // namespace
 
-Form3Model::Form3Model(std::filesystem::path scoresFile, Form3Listener& listener)
+HighScoreTable::HighScoreTable(std::filesystem::path scoresFile, HighScoreListener& listener)
     : file_(std::move(scoresFile)), listener_(listener) {
     Create();
     loaded_ = false;
 }
 
-const ScoreRow& Form3Model::Row(int r) const { return rows_[Index(r)]; }
-ScoreRow& Form3Model::Row(int r) { return rows_[Index(r)]; }
-bool Form3Model::NameLabelVisible(int r) const { return nameVisible_[Index(r)]; }
+const ScoreRow& HighScoreTable::Row(int r) const { return rows_[Index(r)]; }
+ScoreRow& HighScoreTable::Row(int r) { return rows_[Index(r)]; }
+bool HighScoreTable::NameShown(int r) const { return nameShown_[Index(r)]; }
 
 // --- events -------------------------------------------------------------------------
 
-void Form3Model::OfferHighScore(std::int16_t score) {
+void HighScoreTable::OfferHighScore(std::int16_t score) {
     LoadScores();
-    entryPending_ = True;
+    entryPending_ = true;
     entryRank_ = static_cast<std::int16_t>(FindPlace(rows_, score));
     if (entryRank_ > kPlaces) return;
     const int r = entryRank_;
     for (int i = kPlaces; i > r; --i) Row(i) = Row(i - 1);
     Show();
     Row(r).score = std::to_string(score);
-    nameVisible_[Index(r)] = false;
+    nameShown_[Index(r)] = false;
     boxShown_ = true;
     boxRow_ = r;
 }
 
-void Form3Model::mnuHT_Click() {
+void HighScoreTable::ShowTopTen() {
     LoadScores();
-    entryPending_ = False;
+    entryPending_ = false;
     Show();
 }
 
-void Form3Model::Command1_Click() {
+void HighScoreTable::PressOk() {
     if (!shown_) return;
     // After a search that found no place there is no row for the name: nothing
     // is stored and the file stays as it is.
-    if (entryPending_ != False && entryRank_ >= 1 && entryRank_ <= kPlaces) {
+    if (entryPending_ && entryRank_ >= 1 && entryRank_ <= kPlaces) {
         if (boxText_.empty()) boxText_ = kEmptyName;
         Row(entryRank_).name = CommittedName(boxText_);
         boxShown_ = false;
-        nameVisible_[Index(entryRank_)] = true;
+        nameShown_[Index(entryRank_)] = true;
         SaveScores();
     }
     Unload();
 }
 
-void Form3Model::CloseBox() {
+void HighScoreTable::PressCloseBox() {
     if (shown_) Unload();
 }
 
-void Form3Model::SetNameBoxText(std::string text) {
+void HighScoreTable::EditName(std::string text) {
     if (shown_ && boxShown_) boxText_ = std::move(text);
 }
 
 // --- procedures -----------------------------------------------------------------------
 
-void Form3Model::LoadScores() {
+void HighScoreTable::LoadScores() {
     if (!loaded_) Create();
     vorlek::LoadScores(file_, rows_);
 }
 
-void Form3Model::SaveScores() {
+void HighScoreTable::SaveScores() {
     if (auto failure = vorlek::SaveScores(file_, rows_)) {
         listener_.OnSaveFailed(*failure);
     } else {
@@ -85,9 +82,9 @@ void Form3Model::SaveScores() {
     }
 }
 
-void Form3Model::Create() {
+void HighScoreTable::Create() {
     rows_.fill(ScoreRow{std::string(kStartName), std::string(kStartScore)});
-    nameVisible_.fill(true);
+    nameShown_.fill(true);
     boxShown_ = false;
     boxRow_ = 0;
     boxText_.clear();
@@ -95,12 +92,12 @@ void Form3Model::Create() {
     shown_ = false;
 }
 
-void Form3Model::Show() {
+void HighScoreTable::Show() {
     shown_ = true;
     listener_.OnShown();
 }
 
-void Form3Model::Unload() {
+void HighScoreTable::Unload() {
     // The window's controls go with it; what stays is only the entry's flag and place.
     Create();
     loaded_ = false;

@@ -9,14 +9,14 @@ namespace vorlek::ui {
 
 inline constexpr QSize kAboutClientSize{321, 160};  // the title label is 321 wide
 
-class Form2 final : public TexturedWidget {
+class AboutWindow final : public TexturedWidget {
   public:
-    Form2();
+    AboutWindow();
 
-    QPushButton& Command1() const { return *command1_; }
+    QPushButton& OkButton() const { return *okButton_; }
 
   private:
-    QPushButton* command1_;
+    QPushButton* okButton_;
 };
 
 }  // namespace vorlek::ui

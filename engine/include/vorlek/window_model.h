@@ -1,0 +1,88 @@
+// The main window's menu bar and read-outs as plain data: its items and where
+// they sit, which pairs act as radio choices and which option each pair sets,
+// the marks and texts a fresh window starts with. The desktop window builds
+// its menus from this, the headless runner clicks and prints from it; adding
+// an option is one entry here plus its handling.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "vorlek/game.h"
+
+namespace vorlek {
+
+enum class MenuItem {
+    NewGame, Pause, Exit,
+    Sound, NoSound, AllLevels, FirstLevelOnly, OneColour, DifferentColours,
+    TopTen, About,
+};
+inline constexpr std::size_t kMenuItemCount = 11;
+
+struct MenuEntry {
+    MenuItem item;
+    std::string_view menu;      // the menu of the menu bar that holds the item
+    std::string_view submenu;   // the submenu of that menu that holds it; empty for none
+    std::string_view caption;
+    std::string_view shortcut;  // a key name such as "F2"; empty for none
+    // The option whose check mark the item carries, and the value that a
+    // click on it gives the option; items without one are not checkable.
+    std::optional<Option> option;
+    bool optionValue = false;
+    bool checkedAtStart = false;
+};
+
+// Every item, in the order of the menu bar.
+std::span<const MenuEntry> MenuEntries();
+const MenuEntry& EntryOf(MenuItem item);
+// The item of the same option with the other value, for a checkable item.
+std::optional<MenuItem> PartnerOf(MenuItem item);
+// The item whose mark turns the option on.
+MenuItem ItemSetting(Option option);
+
+// The check marks of the menu items.
+class MenuMarks {
+  public:
+    MenuMarks();  // as a fresh window has them
+
+    bool Checked(MenuItem item) const { return marks_[Index(item)]; }
+    bool IsChecked(Option option) const { return Checked(ItemSetting(option)); }
+    // A click on a checkable item marks it, also when it is marked already,
+    // and unmarks its partner; a click on any other item changes no mark.
+    void Click(MenuItem item);
+
+    bool operator==(const MenuMarks&) const = default;
+
+  private:
+    static std::size_t Index(MenuItem item) { return static_cast<std::size_t>(item); }
+    std::array<bool, kMenuItemCount> marks_{};
+};
+
+struct ReadoutEntry {
+    Label label;
+    std::string_view startText;
+    bool shownAtStart;
+};
+std::span<const ReadoutEntry> ReadoutEntries();  // by Label
+
+// The texts and visibility of the main window's read-outs and messages.
+class Readouts {
+  public:
+    Readouts();  // as a fresh window has them
+
+    const std::string& Text(Label label) const { return texts_[Index(label)]; }
+    bool Shown(Label label) const { return shown_[Index(label)]; }
+    void SetText(Label label, std::string_view text) { texts_[Index(label)] = text; }
+    void SetShown(Label label, bool shown) { shown_[Index(label)] = shown; }
+
+  private:
+    static std::size_t Index(Label label) { return static_cast<std::size_t>(label); }
+    std::array<std::string, kLabelCount> texts_;
+    std::array<bool, kLabelCount> shown_{};
+};
+
+}  // namespace vorlek

@@ -1,0 +1,60 @@
+// The menus' model: which items a fresh window marks, how the option pairs
+// act as radio choices, and which option each mark gives the engine.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "vorlek/window_model.h"
+
+namespace vorlek {
+namespace {
+
+TEST(MenuMarks, AFreshWindowMarksSoundFirstLevelOnlyAndDifferentColours) {
+    const MenuMarks marks;
+    std::set<MenuItem> checked;
+    for (const MenuEntry& entry : MenuEntries())
+        if (marks.Checked(entry.item)) checked.insert(entry.item);
+    EXPECT_EQ(checked, (std::set<MenuItem>{MenuItem::Sound, MenuItem::FirstLevelOnly, MenuItem::DifferentColours}));
+    EXPECT_TRUE(marks.IsChecked(Option::Sound));
+    EXPECT_FALSE(marks.IsChecked(Option::AllLevels));
+    EXPECT_TRUE(marks.IsChecked(Option::DifferentColours));
+}
+
+TEST(MenuMarks, EachPairActsAsRadioChoicesAlsoWhenTheMarkedItemIsClickedAgain) {
+    struct Case {
+        MenuItem clicked, partner;
+        Option option;
+        bool value;
+    };
+    const Case cases[] = {
+        {MenuItem::Sound, MenuItem::NoSound, Option::Sound, true},
+        {MenuItem::NoSound, MenuItem::Sound, Option::Sound, false},
+        {MenuItem::AllLevels, MenuItem::FirstLevelOnly, Option::AllLevels, true},
+        {MenuItem::FirstLevelOnly, MenuItem::AllLevels, Option::AllLevels, false},
+        {MenuItem::DifferentColours, MenuItem::OneColour, Option::DifferentColours, true},
+        {MenuItem::OneColour, MenuItem::DifferentColours, Option::DifferentColours, false},
+    };
+    for (const Case& c : cases) {
+        MenuMarks marks;
+        for (int click = 1; click <= 2; ++click) {
+            marks.Click(c.clicked);
+            EXPECT_TRUE(marks.Checked(c.clicked)) << EntryOf(c.clicked).caption << " click " << click;
+            EXPECT_FALSE(marks.Checked(c.partner)) << EntryOf(c.clicked).caption << " click " << click;
+            EXPECT_EQ(marks.IsChecked(c.option), c.value) << EntryOf(c.clicked).caption;
+        }
+        EXPECT_EQ(PartnerOf(c.clicked), c.partner);
+    }
+}
+
+TEST(MenuMarks, CommandsAreNotCheckableAndChangeNoMark) {
+    for (MenuItem item : {MenuItem::NewGame, MenuItem::Pause, MenuItem::Exit, MenuItem::TopTen, MenuItem::About}) {
+        MenuMarks marks;
+        marks.Click(item);
+        EXPECT_EQ(marks, MenuMarks()) << EntryOf(item).caption;
+        EXPECT_FALSE(EntryOf(item).option.has_value());
+        EXPECT_FALSE(PartnerOf(item).has_value());
+    }
+}
+
+}  // namespace
+}  // namespace vorlek

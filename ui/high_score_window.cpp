@@ -1,0 +1,69 @@
+#include "high_score_window.h"
+
+#include <QCloseEvent>
+
+#include "fonts.h"
+
+namespace vorlek::ui {
+
+namespace {
+constexpr QColor kDesktopColour{0x3A, 0x6E, 0xA5};
+QString FromModel(const std::string& text) { return QString::fromStdString(text); }
+}  // namespace
+
+HighScoreWindow::HighScoreWindow(Events events)
+    : TexturedWidget(":/background-scores.png"), events_(std::move(events)) {
+    setObjectName("highScoreWindow");
+    setWindowTitle("Hight Score");
+    resize(kScoresClientSize);
+
+    QLabel* title = AddLabel("title", "Hight Score", {0, 8, 369, 25}, kTitleText);
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    for (int r = 0; r <= kPlaces; ++r) {
+        const auto index = QString::number(r);
+        const auto place = static_cast<std::size_t>(r);
+        AddLabel("place" + index, r == 0 ? "Num" : index, {8, RowTop(r), 33, 17}, kSmallText);
+        nameLabels_[place] = AddLabel("name" + index, r == 0 ? "Name" : QString(kStartName.data()),
+                                      {56, RowTop(r), 217, 17}, kSmallText);
+        scoreLabels_[place] = AddLabel("score" + index, r == 0 ? "Score" : QString(kStartScore.data()),
+                                       {288, RowTop(r), 73, 17}, kSmallText);
+    }
+
+    nameBox_ = new QLineEdit(this);
+    nameBox_->setObjectName("nameBox");
+    nameBox_->setGeometry(56, 312, 217, 19);
+    nameBox_->setFont(CourierBold(kSmallText));
+    nameBox_->setFrame(false);  // a frame would leave the 19 pixels too little room for the text
+    QPalette palette = nameBox_->palette();
+    palette.setColor(QPalette::Base, kDesktopColour);
+    palette.setColor(QPalette::Text, Qt::white);
+    nameBox_->setPalette(palette);
+    nameBox_->hide();
+    connect(nameBox_, &QLineEdit::textEdited, this, [this](const QString& text) { events_.nameEdited(text); });
+
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("okButton");
+    okButton_->setGeometry(112, 320, 113, 33);
+    okButton_->setFont(CourierBold(kSmallText));
+    connect(okButton_, &QPushButton::clicked, this, [this] { events_.ok(); });
+}
+
+void HighScoreWindow::Draw(const HighScoreTable& table) {
+    for (int r = 1; r <= kPlaces; ++r) {
+        NameLabel(r).setText(FromModel(table.NameText(r)));
+        NameLabel(r).setVisible(table.NameShown(r));
+        ScoreLabel(r).setText(FromModel(table.ScoreText(r)));
+    }
+    if (table.NameBoxRow() >= 1) nameBox_->move(nameBox_->x(), RowTop(table.NameBoxRow()));
+    // Setting the same text again would move the player's cursor.
+    const QString boxText = FromModel(table.NameBoxText());
+    if (nameBox_->text() != boxText) nameBox_->setText(boxText);
+    nameBox_->setVisible(table.NameBoxShown());
+}
+
+void HighScoreWindow::closeEvent(QCloseEvent* event) {
+    events_.closeBox();
+    event->accept();
+}
+
+}  // namespace vorlek::ui

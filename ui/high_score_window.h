@@ -1,0 +1,50 @@
+// The high-score window: draws the rows, the name labels and the name box of
+// the high-score table and hands the player's actions back to it.
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "textured_widget.h"
+#include "vorlek/high_score_table.h"
+
+namespace vorlek::ui {
+
+inline constexpr QSize kScoresClientSize{369, 361};  // the title's width; the OK button's bottom plus its margin
+
+class HighScoreWindow final : public TexturedWidget {
+  public:
+    struct Events {
+        std::function<void()> ok;
+        std::function<void()> closeBox;
+        std::function<void(const QString&)> nameEdited;
+    };
+
+    explicit HighScoreWindow(Events events);
+
+    // Shows what the table holds now.
+    void Draw(const HighScoreTable& table);
+    void FocusOk() { okButton_->setFocus(); }
+
+    QLabel& NameLabel(int r) const { return *nameLabels_[static_cast<std::size_t>(r)]; }
+    QLabel& ScoreLabel(int r) const { return *scoreLabels_[static_cast<std::size_t>(r)]; }
+    QLineEdit& NameBox() const { return *nameBox_; }
+    QPushButton& OkButton() const { return *okButton_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    static int RowTop(int r) { return 48 + 24 * r; }
+
+    Events events_;
+    std::array<QLabel*, kPlaces + 1> nameLabels_{};   // row 0 is the header
+    std::array<QLabel*, kPlaces + 1> scoreLabels_{};
+    QLineEdit* nameBox_;
+    QPushButton* okButton_;
+};
+
+}  // namespace vorlek::ui
