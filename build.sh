@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-liberation)
-test_packages=(xvfb xauth clang libclang-rt-14-dev imagemagick libxtst-dev)
+test_packages=(xvfb xauth clang libclang-rt-14-dev imagemagick libxtst-dev fonts-dejavu-core)
 
 install_missing() {
     local missing=()

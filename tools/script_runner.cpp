@@ -141,7 +141,7 @@ ScriptRunner::Outcome ScriptRunner::Menu(const Command& command) {
     if (!item) return Fail("unknown menu item " + Quote(name));
     switch (*item) {
         case MenuItem::NewGame: Engine(game_, window_).OnNewGame(); break;
-        case MenuItem::Pause: break;
+        case MenuItem::Pause: Engine(game_, window_).OnPause(); break;
         case MenuItem::Exit: window_.Log("end"); return Outcome::End;
         case MenuItem::TopTen: table_.ShowTopTen(); break;
         case MenuItem::About: window_.Log(std::string(script::kAboutWindow) + " show"); break;

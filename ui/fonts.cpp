@@ -1,25 +1,16 @@
 #include "fonts.h"
 
-#include <QFontDatabase>
 #include <QStringList>
 
 namespace vorlek::ui {
 
-namespace {
-constexpr auto kFamily = "Courier New";
-constexpr auto kStandIn = "Liberation Mono";
-}  // namespace
-
-void UseCourierNew() {
-    if (QFontDatabase::families().contains(kFamily)) return;
-    QFont::insertSubstitution(kFamily, kStandIn);
-}
-
 QFont CourierBold(int pixelSize) {
-    QFont font(kFamily);
+    QFont font;
+    font.setFamilies({"Courier New", "Liberation Mono", "DejaVu Sans Mono", "Nimbus Mono PS", "FreeMono", "monospace"});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
     font.setPixelSize(pixelSize);
     font.setBold(true);
-    font.setStyleHint(QFont::TypeWriter);
     return font;
 }
 

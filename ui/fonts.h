@@ -12,11 +12,9 @@ inline constexpr int kSmallText = 16;   // 12 pt
 inline constexpr int kTitleText = 19;   // 14.25 pt
 inline constexpr int kBannerText = 21;  // 15.75 pt
 
-// Where Courier New is missing, Liberation Mono stands in for it: the two have
-// the same metrics, so every label keeps its text width. Call once after the
-// application object exists.
-void UseCourierNew();
-
+// Courier New bold where it is installed, else its metric twin Liberation
+// Mono, else another fixed-width face: the layout needs every character as
+// wide as Courier's, which a proportional fallback is not.
 QFont CourierBold(int pixelSize);
 
 }  // namespace vorlek::ui

@@ -40,6 +40,7 @@ HighScoreWindow::HighScoreWindow(Events events)
     nameBox_->setPalette(palette);
     nameBox_->hide();
     connect(nameBox_, &QLineEdit::textEdited, this, [this](const QString& text) { events_.nameEdited(text); });
+    connect(nameBox_, &QLineEdit::returnPressed, this, [this] { events_.ok(); });
 
     okButton_ = new QPushButton("OK", this);
     okButton_->setObjectName("okButton");
@@ -59,6 +60,12 @@ void HighScoreWindow::Draw(const HighScoreTable& table) {
     const QString boxText = FromModel(table.NameBoxText());
     if (nameBox_->text() != boxText) nameBox_->setText(boxText);
     nameBox_->setVisible(table.NameBoxShown());
+}
+
+void HighScoreWindow::FocusNameBox() {
+    raise();
+    activateWindow();
+    nameBox_->setFocus();
 }
 
 void HighScoreWindow::closeEvent(QCloseEvent* event) {

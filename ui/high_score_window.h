@@ -28,6 +28,8 @@ class HighScoreWindow final : public TexturedWidget {
     // Shows what the table holds now.
     void Draw(const HighScoreTable& table);
     void FocusOk() { okButton_->setFocus(); }
+    // Brings the window to the front with the keyboard in the name box.
+    void FocusNameBox();
 
     QLabel& NameLabel(int r) const { return *nameLabels_[static_cast<std::size_t>(r)]; }
     QLabel& ScoreLabel(int r) const { return *scoreLabels_[static_cast<std::size_t>(r)]; }

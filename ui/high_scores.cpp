@@ -9,6 +9,8 @@ HighScores::~HighScores() { Discard(); }
 void HighScores::OfferHighScore(std::int16_t score) {
     table_.OfferHighScore(score);
     Redraw();
+    // An entry waits: the player's next keys are the name, not an OK.
+    if (window_ && table_.Shown() && table_.NameBoxShown()) window_->FocusNameBox();
 }
 
 void HighScores::ShowTopTen() {

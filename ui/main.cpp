@@ -4,14 +4,14 @@
 #include <QIcon>
 #include <QTimer>
 
-#include "fonts.h"
 #include "main_window.h"
+#include "scaling.h"
 
 int main(int argc, char** argv) {
+    vorlek::ui::RoundScaleToWholePixels();
     QApplication app(argc, argv);
     app.setApplicationName("vorlek");
     app.setWindowIcon(QIcon(":/icon.png"));
-    vorlek::ui::UseCourierNew();
 
     vorlek::ui::MainWindow window;
     if (app.arguments().contains("--quit-after-first-frame"))

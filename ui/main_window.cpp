@@ -112,7 +112,11 @@ void MainWindow::BuildMenus() {
             holder = submenu;
         }
         QAction* action = holder->addAction(FromModel(entry.caption));
-        if (!entry.shortcut.empty()) action->setShortcut(QKeySequence(FromModel(entry.shortcut)));
+        if (!entry.shortcut.empty()) {
+            action->setShortcut(QKeySequence(FromModel(entry.shortcut)));
+            // F2 and F3 work from the About and high-score windows too.
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
         action->setCheckable(entry.option.has_value());
         items_[static_cast<std::size_t>(entry.item)] = action;
         connect(action, &QAction::triggered, this, [this, item = entry.item] { OnMenu(item); });
@@ -123,7 +127,7 @@ void MainWindow::BuildMenus() {
 void MainWindow::OnMenu(MenuItem item) {
     switch (item) {
         case MenuItem::NewGame: OnNewGame(); break;
-        case MenuItem::Pause: break;  // no action
+        case MenuItem::Pause: Run([](Engine& engine) { engine.OnPause(); }); break;
         case MenuItem::Exit: OnExit(); break;
         case MenuItem::TopTen: highScores_->ShowTopTen(); break;
         case MenuItem::About: OnAbout(); break;

@@ -22,7 +22,14 @@ void WindowPlatform::SetTimerEnabled(bool enabled) {
 }
 
 bool WindowPlatform::Confirm(std::string_view text, std::string_view title) {
-    return parts_.confirm(parts_.owner, FromView(text), FromView(title));
+    // The game waits for the answer: no step falls while the box is open, and
+    // after No the next one comes a whole interval after the box has closed.
+    QTimer& timer = *parts_.gravityTimer;
+    const bool running = timer.isActive();
+    timer.stop();
+    const bool yes = parts_.confirm(parts_.owner, FromView(text), FromView(title));
+    if (running && !yes) timer.start();
+    return yes;
 }
 
 }  // namespace vorlek::ui

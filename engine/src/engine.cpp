@@ -110,6 +110,8 @@ void Engine::Sound(Cue cue) {
 
 void Engine::ShowScore() { window_.SetLabelText(Label::Score, std::to_string(game_.score)); }
 
+void Engine::ShowRows() { window_.SetLabelText(Label::Rows, std::to_string(state_.linesCleared)); }
+
 void Engine::SpawnPiece() {
     window_.SetTimerInterval(state_.dropInterval);
     state_.blockX[0] = kSpawnColumn;
@@ -130,7 +132,8 @@ void Engine::SpawnPiece() {
     state_.lastType = state_.nextType;
     state_.repeatUsed = false;
     AddScore(kSpawnPoints);
-    ShowScore();
+    // After game over the read-out keeps the finished game's score until New Game.
+    if (!game_.gameOverShown) ShowScore();
     state_.rotation = 0;
     if (Checked(Option::AllLevels)) UpdateLevel();
     PlaceBlocks(state_);
@@ -218,7 +221,7 @@ void Engine::ClearFullRows() {
         AddScore(kRowPoints);
         ShowScore();
         ++state_.linesCleared;
-        window_.SetLabelText(Label::Rows, std::to_string(state_.linesCleared));
+        ShowRows();
         r = 1;
     }
     const int top = CellIndex(1, kTopRow);
@@ -276,14 +279,31 @@ void Engine::OnNewGame() {
     window_.Reseed();
     state_.nextType = static_cast<std::int16_t>(DrawType());
     SpawnPiece();
+    ShowRows();  // the finished game's count stayed shown until now
+    game_.paused = false;
     window_.SetLabelVisible(Label::Paused, false);
     ShowLevelText(Checked(Option::AllLevels) ? "1" : "No level");
     SetTimerEnabled(true);
 }
 
+void Engine::OnPause() {
+    if (game_.paused) {
+        game_.paused = false;
+        window_.SetLabelVisible(Label::Paused, false);
+        SetTimerEnabled(true);
+    } else if (game_.timerEnabled) {
+        // Only a game in progress runs its timer: before the first game and
+        // after game over there is nothing to pause.
+        game_.paused = true;
+        SetTimerEnabled(false);
+        window_.SetLabelVisible(Label::Paused, true);
+    }
+}
+
 // --- keys -------------------------------------------------------------------------
 
 void Engine::OnKeyDown(Key key) {
+    if (game_.paused) return;  // a paused game takes no move, no fast drop and no one-cell piece
     const int blockCell = static_cast<std::int16_t>(BlockCell(state_, 0));
     // Steps and turns need a piece in play: before the first game and after
     // game over the timer is off and there is none.

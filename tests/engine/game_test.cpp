@@ -20,8 +20,8 @@ TEST_F(EngineTest, StartUpPaintsAnEmptyWellAndLeavesRow21Unpainted) {
 
 TEST_F(EngineTest, FirstNewGameAsksNothingAndSpawnsUndrawn) {
     NewGame(3, 5);
-    EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label score \"10\"", "hide paused", "label level \"No level\"",
-                                "timer on"}));
+    EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label score \"10\"", "label rows \"0\"", "hide paused",
+                                "label level \"No level\"", "timer on"}));
     EXPECT_EQ(game.state.pieceType, 3);
     EXPECT_EQ(game.state.nextType, 5);
     EXPECT_EQ(game.state.lastType, 5);
@@ -123,11 +123,12 @@ TEST_F(EngineTest, NewGameDuringAGameAsks) {
     Queue({5, 6});
     Event().OnNewGame();
     EXPECT_EQ(TakeLog(), (Lines{"box \"Are you shure, you want to start a new game?\" \"Vorlek\" yes", "interval 500",
-                                "label score \"10\"", "hide paused", "label level \"No level\"", "timer on"}));
+                                "label score \"10\"", "label rows \"0\"", "hide paused", "label level \"No level\"",
+                                "timer on"}));
     for (int row = 1; row <= 20; ++row) EXPECT_EQ(Row(row), "........") << row;
     EXPECT_EQ(game.state.pieceType, 5);
     EXPECT_EQ(game.state.linesCleared, 0);
-    EXPECT_EQ(window.LabelText(Label::Rows), "4") << "the rows label is not refreshed";
+    EXPECT_EQ(window.LabelText(Label::Rows), "0") << "a new game starts its rows read-out at 0";
 }
 
 TEST_F(EngineTest, LevelTextAtNewGameFollowsTheOption) {

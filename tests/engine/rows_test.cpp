@@ -68,11 +68,11 @@ TEST_F(RowsTest, GameOverResetsTheGameButNotEveryLabel) {
     DropBar(2, 19);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{
                              "cue row", "label score \"1150\"", "label rows \"8\"", "timer off", "show gameOver",
-                             "offer 1150", "label level \"No level\"", "interval 500", "label score \"10\"",
-                             "cue landing", "cue step"}));
+                             "offer 1150", "label level \"No level\"", "interval 500", "cue landing", "cue step"}));
     for (int row = 1; row <= 20; ++row) EXPECT_EQ(Row(row), "........") << row;
     EXPECT_EQ(game.state.linesCleared, 0);
     EXPECT_EQ(window.LabelText(Label::Rows), "8") << "the finished game's count stays shown";
+    EXPECT_EQ(window.LabelText(Label::Score), "1150") << "the finished game's score stays shown";
     EXPECT_EQ(game.score, 10);
     EXPECT_FALSE(game.state.gameIdle);
 }

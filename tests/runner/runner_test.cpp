@@ -89,7 +89,7 @@ TEST(ScriptRunner, SeededDrawsRepeatAndQueuedDrawsComeFirst) {
 TEST(ScriptRunner, TicksCountOnlyWhileTheTimerRuns) {
     const Outcome run = RunScript("tick 3\nnext 1 1\nmenu mnuNew\ntick\ntick 0\n");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "interval 500\nlabel Label2 \"10\"\nhide Label8\nlabel lblLevel \"No level\"\ntimer on\ncue step\n");
+    EXPECT_EQ(run.out, "interval 500\nlabel Label2 \"10\"\nlabel Label4 \"0\"\nhide Label8\nlabel lblLevel \"No level\"\ntimer on\ncue step\n");
 }
 
 TEST(ScriptRunner, FixturesPrintNothingAndShowInPrint) {

@@ -43,7 +43,7 @@ struct GuardedGame {
 constexpr MenuItem kOptionItems[] = {MenuItem::Sound,     MenuItem::NoSound,          MenuItem::AllLevels,
                                      MenuItem::FirstLevelOnly, MenuItem::DifferentColours, MenuItem::OneColour};
 
-enum class Event { Tick, Left, Right, Up, Down, Q, OtherKey, KeyUp, NewGameYes, NewGameNo, Option };
+enum class Event { Tick, Left, Right, Up, Down, Q, OtherKey, KeyUp, NewGameYes, NewGameNo, Option, Pause };
 
 struct Step {
     Event event;
@@ -65,6 +65,7 @@ std::string Describe(const Step& step) {
             return std::string("New Game, answered ") + (step.event == Event::NewGameYes ? "yes" : "no") +
                    (step.detail ? ", score set to " + std::to_string(step.detail) : "");
         case Event::Option: return std::string(EntryOf(kOptionItems[step.detail]).caption) + " clicked";
+        case Event::Pause: return "Pause";
     }
     return "?";
 }
@@ -93,7 +94,8 @@ class Player {
         if (roll < 965) return {Event::KeyUp};
         if (roll < 968) return {Event::Q};
         if (roll < 972) return {Event::OtherKey};
-        if (roll < 998) return {Event::Option, random_.Below(6)};
+        if (roll < 996) return {Event::Option, random_.Below(6)};
+        if (roll < 998) return {Event::Pause};
         return NewGame();
     }
 
@@ -256,6 +258,7 @@ class SoakRun {
                 }
                 break;
             }
+            case Event::Pause: engine.OnPause(); break;
             case Event::Option:
                 window_.marks.Click(kOptionItems[step.detail]);
                 levelsTouched_ = levelsTouched_ || window_.marks.IsChecked(Option::AllLevels);
@@ -285,6 +288,12 @@ class SoakRun {
         const bool gameOver = window_.offers != wb.offers;
         const bool newGame = (step.event == Event::NewGameYes || step.event == Event::NewGameNo) && spawns > 0;
         const bool cleared = window_.confirms != wb.confirms && window_.answerYes;
+
+        if (game.paused && (window_.timerEnabled || !window_.readouts.Shown(Label::Paused)))
+            Fail("a paused game runs its timer or does not show Paused");
+        if (!game.paused && window_.readouts.Shown(Label::Paused)) Fail("Paused shows on a game that is not paused");
+        const bool gameKey = step.event >= Event::Left && step.event <= Event::OtherKey;
+        if (before.paused && gameKey && !(game == before)) Fail("a game key changed a paused game");
 
         if (window_.confirms != wb.confirms &&
             window_.confirmText != std::string(kNewGameQuestion) + "|" + std::string(kNewGameTitle))
@@ -353,8 +362,10 @@ class SoakRun {
 
     void CheckScore(const Step& step, const Game& before, long spawns, long rows, bool gameOver, bool newGame) {
         const int score = g_.game.score;
-        if (window_.readouts.Text(Label::Score) != std::to_string(score))
-            return Fail("the score read-out shows " + window_.readouts.Text(Label::Score) + " for the score " + std::to_string(score));
+        // After game over the read-out keeps the finished game's score.
+        const int shown = g_.game.gameOverShown ? window_.offered : score;
+        if (window_.readouts.Text(Label::Score) != std::to_string(shown))
+            return Fail("the score read-out shows " + window_.readouts.Text(Label::Score) + " for the score " + std::to_string(shown));
         if (newGame) {
             const int start = step.detail != 0 ? step.detail : 10;
             if (score != start) Fail("a new game starts with " + std::to_string(score));

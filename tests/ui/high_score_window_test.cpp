@@ -37,7 +37,7 @@ std::string Records(const std::vector<std::pair<std::string, std::string>>& rows
     return bytes;
 }
 
-TEST_F(HighScoreWindowTest, AGameThatEndsOpensTheWindowWithTheNameBoxOverItsRowAndTheFocusOnOk) {
+TEST_F(HighScoreWindowTest, AGameThatEndsOpensTheWindowWithTheNameBoxOverItsRowAndTheKeyboardInIt) {
     EndAGame();
     HighScoreWindow* window = Window();
     ASSERT_NE(window, nullptr);
@@ -45,7 +45,7 @@ TEST_F(HighScoreWindowTest, AGameThatEndsOpensTheWindowWithTheNameBoxOverItsRowA
     EXPECT_EQ(window->windowTitle(), "Hight Score");
     EXPECT_EQ(window->parentWidget(), nullptr);
     EXPECT_FALSE(window->isModal());
-    EXPECT_EQ(window->focusWidget(), &window->OkButton());
+    EXPECT_EQ(window->focusWidget(), &window->NameBox());
 
     EXPECT_TRUE(window->NameBox().isVisible());
     EXPECT_EQ(window->NameBox().geometry(), QRect(56, 72, 217, 19));
@@ -75,6 +75,15 @@ TEST_F(HighScoreWindowTest, OkSavesTheTypedNameInTheEntrysRowAndClosesTheWindow)
     std::vector<std::pair<std::string, std::string>> expected{{"Ann", "500"}, {"Cy D", "10"}, {"Bo", "5"}};
     expected.resize(10, {"Anonymous", "0"});
     EXPECT_EQ(FileBytes(), Records(expected));
+}
+
+TEST_F(HighScoreWindowTest, EnterInTheNameBoxDoesWhatOkDoes) {
+    EndAGame();
+    ASSERT_NE(Window(), nullptr);
+    QTest::keyClicks(&Window()->NameBox(), "Eve");
+    QTest::keyClick(&Window()->NameBox(), Qt::Key_Return);
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_TRUE(FileBytes().starts_with(Records({{"Eve", "10"}}))) << FileBytes();
 }
 
 TEST_F(HighScoreWindowTest, OkWithAnEmptyBoxStoresAnonimous) {
@@ -110,6 +119,7 @@ TEST_F(HighScoreWindowTest, TopTenShowsTheFileAndOkSavesNothing) {
     HighScoreWindow* window = Window();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->NameBox().isVisible());
+    EXPECT_EQ(window->focusWidget(), &window->OkButton()) << "no entry: the focus stays on OK";
     EXPECT_EQ(window->NameLabel(2).text(), "Bo");
     EXPECT_EQ(window->ScoreLabel(3).text(), "300");
     EXPECT_EQ(window->NameLabel(4).text(), "Anonymous");

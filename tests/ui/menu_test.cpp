@@ -1,5 +1,5 @@
 // The menu bar: captions, shortcuts and marks, the option pairs as the engine
-// reads them, Pause, Exit, About and the New Game question.
+// reads them, Pause, Exit, About and the New Game question, which holds the game.
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -89,13 +89,42 @@ TEST_F(MenuTest, TheEngineReadsTheMarksWhenItNeedsThem) {
     EXPECT_EQ(cues_.size(), 3u);
 }
 
-TEST_F(MenuTest, PauseChangesNothing) {
+TEST_F(MenuTest, PausePausesTheGameAndPauseAgainResumesIt) {
     StartGame(3, 2);
     Step(3);
-    const Game before = GameValue();
     Trigger(MenuItem::Pause);
-    EXPECT_EQ(GameValue(), before);
+    EXPECT_FALSE(window_->GravityTimer().isActive());
+    EXPECT_TRUE(Readout(Label::Paused).isVisible());
+    const Game paused = GameValue();
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Q}) QTest::keyClick(window_.get(), key);
+    QTest::qWait(3 * KeyRepeatFilter::kHoldBack.count());
+    EXPECT_EQ(GameValue(), paused) << "the game keys do nothing while paused";
+    Trigger(MenuItem::Pause);
+    EXPECT_TRUE(window_->GravityTimer().isActive());
+    EXPECT_EQ(window_->GravityTimer().interval(), 500);
     EXPECT_FALSE(Readout(Label::Paused).isVisible());
+}
+
+// F2 and F3 reach the game from the program's other windows too.
+TEST_F(MenuTest, F2AndF3WorkFromTheAboutAndHighScoreWindows) {
+    Trigger(MenuItem::About);
+    AboutWindow* about = window_->About();
+    ASSERT_NE(about, nullptr);
+    about->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    QueueTypes({3, 2});
+    QTest::keyClick(about, Qt::Key_F2);
+    EXPECT_TRUE(window_->GravityTimer().isActive()) << "F2 in the About window started a game";
+    QTest::keyClick(about, Qt::Key_F3);
+    EXPECT_TRUE(Readout(Label::Paused).isVisible()) << "F3 in the About window paused it";
+
+    Trigger(MenuItem::TopTen);
+    HighScoreWindow* scores = window_->Scores().Window();
+    ASSERT_NE(scores, nullptr);
+    scores->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scores));
+    QTest::keyClick(scores, Qt::Key_F3);
+    EXPECT_FALSE(Readout(Label::Paused).isVisible()) << "F3 in the high-score window resumed it";
 }
 
 TEST_F(MenuTest, F2StartsANewGame) {
@@ -141,7 +170,7 @@ class OwnBoxTest : public WindowFixture {
     }
 };
 
-TEST_F(OwnBoxTest, TheBoxHasNoIconYesAsDefaultAndTheGameGoesOnBehindIt) {
+TEST_F(OwnBoxTest, TheBoxHasNoIconYesAsDefaultAndTheGameWaitsForIt) {
     StartGame(3, 2);
     window_->GravityTimer().start(5);
     struct Seen {
@@ -171,6 +200,7 @@ TEST_F(OwnBoxTest, TheBoxHasNoIconYesAsDefaultAndTheGameGoesOnBehindIt) {
                 false};
         QTest::qWait(60);
         seen.gameWentOn = GameValue() != before;
+        window_->GravityTimer().setInterval(400);  // what the next step waits for after No
         box->button(QMessageBox::No)->click();
     });
     Trigger(MenuItem::NewGame);
@@ -182,8 +212,27 @@ TEST_F(OwnBoxTest, TheBoxHasNoIconYesAsDefaultAndTheGameGoesOnBehindIt) {
     EXPECT_EQ(seen.defaultButton, seen.yes);
     EXPECT_EQ(seen.modality, Qt::WindowModal);
     EXPECT_EQ(seen.owner, window_.get());
-    EXPECT_TRUE(seen.gameWentOn);
+    EXPECT_FALSE(seen.gameWentOn) << "a gravity step fell while the box was open";
     EXPECT_FALSE(GameValue().state.gameIdle);  // No: the game goes on
+    EXPECT_EQ(GameValue(), before);
+    ASSERT_TRUE(window_->GravityTimer().isActive());
+    EXPECT_GT(window_->GravityTimer().remainingTime(), 300) << "the next step comes an interval after the box";
+}
+
+TEST_F(OwnBoxTest, YesStartsTheNewGameAtOnce) {
+    StartGame(3, 2);
+    window_->GravityTimer().start(5);
+    Step(2);
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Yes)->click();
+    });
+    QueueTypes({5, 6});
+    Trigger(MenuItem::NewGame);
+    EXPECT_EQ(GameValue().state.pieceType, 5);
+    EXPECT_EQ(GameValue().state.blockY[0], 19);
+    EXPECT_TRUE(window_->GravityTimer().isActive());
+    EXPECT_EQ(window_->GravityTimer().interval(), 500);
 }
 
 TEST_F(MenuTest, AboutOpensBesideTheRunningGameAndOkClosesIt) {

@@ -4,12 +4,12 @@
 
 #include <QApplication>
 
-#include "fonts.h"
+#include "scaling.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    vorlek::ui::RoundScaleToWholePixels();
     QApplication app(argc, argv);
-    vorlek::ui::UseCourierNew();
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 //   vorlek-xkeys key TITLE KEY...     gives that window the keyboard focus, then presses and releases each key
 //   vorlek-xkeys hold TITLE KEY MS    the same for one key, held down for MS milliseconds
 //   vorlek-xkeys click X Y            clicks the first mouse button at the screen position X Y
+//   vorlek-xkeys close TITLE          asks that window to close, as its close box does
 //
 // KEY is an X key name: F2, Left, Down, q, Return...
 #include <X11/Xlib.h>
@@ -89,7 +90,21 @@ int Run(Display* display, int argc, char** argv) {
         std::this_thread::sleep_for(100ms);
         return 0;
     }
-    if (argc < 4) return Fail("usage: wait TITLE SECONDS | key TITLE KEY... | hold TITLE KEY MS | click X Y");
+    if (command == "close" && argc == 3) {
+        const Window window = WaitForWindow(display, argv[2], 5);
+        if (window == 0) return Fail("no window titled \"" + std::string(argv[2]) + "\"");
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XSync(display, False);
+        return 0;
+    }
+    if (argc < 4) return Fail("usage: wait TITLE SECONDS | key TITLE KEY... | hold TITLE KEY MS | click X Y | close TITLE");
     const std::string_view title = argv[2];
     if (command == "wait") {
         const Window window = WaitForWindow(display, title, std::atof(argv[3]));

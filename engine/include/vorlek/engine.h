@@ -32,6 +32,7 @@ class Engine {
     void OnGravityTick();
     void OnKeyDown(Key key);
     void OnKeyUp();
+    void OnPause();  // pauses a game in progress, or resumes a paused one
 
     // Puts the falling piece in a given place, as a move would; for set-ups of
     // scripts and tests. False, changing nothing, when a block would leave the board.
@@ -61,6 +62,7 @@ class Engine {
     int DrawType();
     void AddScore(int points);
     void ShowScore();
+    void ShowRows();
     void ShowLevelText(std::string_view text) { window_.SetLabelText(Label::Level, text); }
     void SetTimerEnabled(bool enabled);
     void SetGameOverShown(bool shown);

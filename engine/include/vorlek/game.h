@@ -56,6 +56,7 @@ struct Game {
     // What the engine last told the window; the window offers no way to ask.
     bool gameOverShown = false;
     bool timerEnabled = false;
+    bool paused = false;  // the game waits, its timer off, until Pause again
 
     bool operator==(const Game&) const = default;
 
