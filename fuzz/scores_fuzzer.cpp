@@ -13,7 +13,7 @@
 
 #include "fuzz_folder.h"
 #include "vorlek/high_score_table.h"
-#include "vorlek/score_file.h"
+#include "vorlek/score_store.h"
 
 namespace {
 
@@ -22,6 +22,13 @@ using vorlek::ScoreRows;
 void Fault(const char* what) {
     std::fprintf(stderr, "scores fuzzer: %s\n", what);
     std::abort();
+}
+
+// Characters of a UTF-8 text: the bytes that do not continue one.
+std::size_t Characters(std::string_view text) {
+    std::size_t n = 0;
+    for (char byte : text) n += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    return n;
 }
 
 bool ValidUtf8(std::string_view text) {
@@ -89,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool quoteFree = true;
     for (const auto& row : rows) {
         if (!ValidUtf8(row.name) || !ValidUtf8(row.score)) Fault("a row text that is not UTF-8");
+        if (Characters(row.name) > vorlek::kMaxFieldLength || Characters(row.score) > vorlek::kMaxFieldLength)
+            Fault("a field longer than the reader keeps");
         quoteFree = quoteFree && row.name.find('"') == std::string::npos && row.score.find('"') == std::string::npos;
     }
     if (quoteFree) {

@@ -1,5 +1,6 @@
 // vorlek-script [--scores FILE] [SCRIPT]: plays a script of window events
 // without a window and prints what the window would show.
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,11 @@
 #include "script_runner.h"
 
 namespace {
+
+int CannotRead(const std::string& path) {
+    std::cerr << "vorlek-script: cannot read " << vorlek::ClippedForMessage(path) << ": " << std::strerror(errno) << '\n';
+    return vorlek::ScriptRunner::Failed;
+}
 
 int Usage() {
     std::cerr << "usage: vorlek-script [--scores FILE] [SCRIPT]\n";
@@ -39,10 +45,15 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     vorlek::ScriptRunner runner(std::cout, std::cerr, scoresPath ? *scoresPath : vorlek::DefaultScoresPath());
     if (scriptPath == "-") return runner.Run(std::cin);
-    std::ifstream script(scriptPath, std::ios::binary);
-    if (!script) {
-        std::cerr << "vorlek-script: cannot read " << scriptPath << ": " << std::strerror(errno) << '\n';
-        return vorlek::ScriptRunner::Failed;
+    // A folder opens as a stream too, and only its first read would fail.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(scriptPath, ignored)) {
+        errno = EISDIR;
+        return CannotRead(scriptPath);
     }
-    return runner.Run(script);
+    std::ifstream script(scriptPath, std::ios::binary);
+    if (!script) return CannotRead(scriptPath);
+    const int status = runner.Run(script);
+    if (status == vorlek::ScriptRunner::Ok && script.bad()) return CannotRead(scriptPath);
+    return status;
 }

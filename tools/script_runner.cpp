@@ -51,7 +51,7 @@ std::optional<double> ParseUniform(std::string_view text) {
     return value;
 }
 
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quote(std::string_view text) { return "'" + ClippedForMessage(text) + "'"; }
 
 char CellChar(Tile tile) {
     if (tile == EmptyTile) return '.';
@@ -75,6 +75,15 @@ std::string Joined(const std::array<std::int16_t, N>& values) {
 }
 
 }  // namespace
+
+std::string ClippedForMessage(std::string_view text) {
+    constexpr std::size_t kMost = 200;
+    if (text.size() <= kMost) return std::string(text);
+    // Cut before a UTF-8 continuation byte never splits a character.
+    std::size_t end = kMost;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "...";
+}
 
 ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err, std::filesystem::path scoresFile)
     : out_(out), err_(err), window_(out), tableLog_(window_, err), table_(std::move(scoresFile), tableLog_) {

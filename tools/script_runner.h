@@ -15,6 +15,10 @@
 
 namespace vorlek {
 
+// At most the first 200 characters of a piece of input that an error line
+// quotes, so that one long line does not make a longer message.
+std::string ClippedForMessage(std::string_view text);
+
 class ScriptRunner {
   public:
     enum Status { Ok = 0, Failed = 2 };

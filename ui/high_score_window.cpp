@@ -34,6 +34,7 @@ HighScoreWindow::HighScoreWindow(Events events)
     nameBox_->setGeometry(56, 312, 217, 19);
     nameBox_->setFont(CourierBold(kSmallText));
     nameBox_->setFrame(false);  // a frame would leave the 19 pixels too little room for the text
+    nameBox_->setMaxLength(static_cast<int>(kMaxFieldLength));
     QPalette palette = nameBox_->palette();
     palette.setColor(QPalette::Base, kDesktopColour);
     palette.setColor(QPalette::Text, Qt::white);

@@ -30,6 +30,8 @@ void HighScoreTable::OfferHighScore(std::int16_t score) {
     entryPending_ = true;
     entryRank_ = static_cast<std::int16_t>(FindPlace(rows_, score));
     if (entryRank_ > kPlaces) return;
+    entryBase_ = rows_;
+    entryScore_ = score;
     const int r = entryRank_;
     for (int i = kPlaces; i > r; --i) Row(i) = Row(i - 1);
     Show();
@@ -54,7 +56,7 @@ void HighScoreTable::PressOk() {
         Row(entryRank_).name = CommittedName(boxText_);
         boxShown_ = false;
         nameShown_[Index(entryRank_)] = true;
-        SaveScores();
+        SaveEntry(Row(entryRank_).name);
     }
     Unload();
 }
@@ -64,7 +66,7 @@ void HighScoreTable::PressCloseBox() {
 }
 
 void HighScoreTable::EditName(std::string text) {
-    if (shown_ && boxShown_) boxText_ = std::move(text);
+    if (shown_ && boxShown_) boxText_ = FirstCharacters(text, kMaxFieldLength);
 }
 
 // --- procedures -----------------------------------------------------------------------
@@ -74,10 +76,13 @@ void HighScoreTable::LoadScores() {
     vorlek::LoadScores(file_, rows_);
 }
 
-void HighScoreTable::SaveScores() {
-    if (auto failure = vorlek::SaveScores(file_, rows_)) {
-        listener_.OnSaveFailed(*failure);
+void HighScoreTable::SaveEntry(const std::string& name) {
+    // Another copy of the game may have saved since this table was read.
+    EntryOutcome outcome = vorlek::SaveEntry(file_, entryBase_, {name, Row(entryRank_).score}, entryScore_);
+    if (outcome.failure) {
+        listener_.OnSaveFailed(*outcome.failure);
     } else {
+        rows_ = std::move(outcome.rows);
         listener_.OnSaved();
     }
 }

@@ -1,13 +1,7 @@
 #include "vorlek/score_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <limits>
-#include <system_error>
 
 namespace vorlek {
 namespace {
@@ -71,20 +65,6 @@ char Windows1252Byte(char32_t cp) {
     return '?';
 }
 
-std::string Reason(const std::filesystem::path& file, int error) { return file.string() + ": " + std::strerror(error); }
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 }  // namespace
 
 // --- reading ------------------------------------------------------------------------
@@ -110,7 +90,7 @@ void ScoreReader::Take(char byte) {
                 EndField();
             } else {
                 where_ = Where::Unquoted;
-                if (Keeping()) text_ += byte;
+                Keep(byte);
             }
             return;
         case Where::Unquoted:
@@ -118,16 +98,16 @@ void ScoreReader::Take(char byte) {
                 while (!text_.empty() && IsBlank(text_.back())) text_.pop_back();
                 EndField();
                 where_ = Where::FieldStart;
-            } else if (Keeping()) {
-                text_ += byte;
+            } else {
+                Keep(byte);
             }
             return;
         case Where::Quoted:
             if (byte == kQuote) {
                 EndField();
                 where_ = Where::AfterQuote;
-            } else if (Keeping()) {
-                text_ += byte;
+            } else {
+                Keep(byte);
             }
             return;
         case Where::AfterQuote:
@@ -136,36 +116,17 @@ void ScoreReader::Take(char byte) {
     }
 }
 
+void ScoreReader::Keep(char byte) {
+    // One byte is one character of the file's code page.
+    if (Keeping() && text_.size() < kMaxFieldLength) text_ += byte;
+}
+
 void ScoreReader::EndField() {
     if (!Keeping()) return;  // past the tenth place: nothing more is placed or counted
     ScoreRow& row = rows_[static_cast<std::size_t>(field_ / 2)];
     (field_ % 2 == 0 ? row.name : row.score) = Utf8FromWindows1252(text_);
     text_.clear();
     ++field_;
-}
-
-bool LoadScores(const std::filesystem::path& file, ScoreRows& rows) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    // Rows change only once the whole file has been read, so that a read that
-    // fails half way leaves them as they were.
-    ScoreRows read = rows;
-    ScoreReader reader(read);
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (got == 0) break;
-        reader.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
-    }
-    ::close(fd);
-    reader.Finish();
-    rows = std::move(read);
-    return true;
 }
 
 // --- writing ------------------------------------------------------------------------
@@ -180,31 +141,6 @@ std::string FormatScores(const ScoreRows& rows) {
         bytes += "\"\r\n";
     }
     return bytes;
-}
-
-std::optional<std::string> SaveScores(const std::filesystem::path& file, const ScoreRows& rows) {
-    const std::string bytes = FormatScores(rows);
-    std::filesystem::path fresh = file;
-    fresh += ".new" + std::to_string(::getpid());
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return Reason(file, errno);
-    // The new file must be on disk before it replaces the old one, or a crash
-    // could leave an empty file where the old table was.
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int error = errno;
-    const bool closed = ::close(fd) == 0;
-    if (written && !closed) error = errno;
-    if (written && closed && ::rename(fresh.c_str(), file.c_str()) == 0) return std::nullopt;
-    if (written && closed) error = errno;
-    ::unlink(fresh.c_str());
-    return Reason(file, error);
-}
-
-std::filesystem::path DefaultScoresPath() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return "Scores.sys";
-    return program.parent_path() / "Scores.sys";
 }
 
 // --- values and texts -----------------------------------------------------------------
@@ -239,6 +175,15 @@ int FindPlace(const ScoreRows& rows, std::int16_t score) {
     for (int r = 1; r <= kPlaces; ++r)
         if (ScoreValue(rows[static_cast<std::size_t>(r - 1)].score) < static_cast<double>(score)) return r;
     return kPlaces + 1;
+}
+
+std::string FirstCharacters(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < text.size() && characters < count; ++characters) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return std::string(text.substr(0, end));
 }
 
 std::string CommittedName(std::string_view typed) {

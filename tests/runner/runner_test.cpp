@@ -48,6 +48,15 @@ TEST(ScriptRunner, RefusesBadLinesWithTheirNumber) {
     }
 }
 
+TEST(ScriptRunner, AnErrorLineQuotesAtMost200CharactersOfTheInput) {
+    for (const std::string& line : {std::string(5000, 'x'), "menu " + std::string(5000, 'm'),
+                                    "row " + std::string(3000, '9') + " ........", "key \u00E9" + std::string(300, 'e')}) {
+        const Outcome run = RunScript(line + "\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_LT(run.err.size(), 300u) << run.err.substr(0, 80);
+    }
+}
+
 TEST(ScriptRunner, AcceptsBlanksCommentsAndWindowsLineEnds) {
     const Outcome run = RunScript("  # comment\r\n\t menu   mnuA \t\r\n\r\n   \nlog off\nmenu mnuA\nlog on\nmenu mnuA");
     EXPECT_EQ(run.status, 0);

@@ -1,4 +1,4 @@
-#include "vorlek/score_file.h"
+#include "vorlek/score_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -108,6 +108,16 @@ const ReaderCase kReaderCases[] = {
     {"thousands of records", Records(5000),
      kFirstTen},
     {"a quote left open after the tenth record", Records(10) + "\"" + std::string(100000, 'x'), kFirstTen},
+    {"a quoted name of more than a thousand characters is cut",
+     "\"" + std::string(1500, 'n') + "\",\"1\"\r\n\"B\",\"2\"\r\n", {{std::string(1000, 'n'), "1"}, {"B", "2"}}},
+    {"an unquoted score of more than a thousand characters is cut", "A," + std::string(1001, '7') + "\r\n",
+     {{"A", std::string(1000, '7')}}},
+    {"a thousand characters of the upper half take up to three bytes each",
+     "\"" + std::string(1200, '\x80') + "\",1\r\n", {{[] {
+         std::string euros;
+         for (int i = 0; i < 1000; ++i) euros += "\u20AC";
+         return euros;
+     }(), "1"}}},
 };
 
 ScoreRows Expected(const ReaderCase& c) {

@@ -27,6 +27,7 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    const std::filesystem::path& Path() const { return path_; }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "vorlek/score_file.h"
+#include "vorlek/score_store.h"
 
 namespace vorlek {
 
@@ -49,13 +50,15 @@ class HighScoreTable {
     void ShowTopTen();
     void PressOk();              // nothing while the window is not shown
     void PressCloseBox();        // nothing while the window is not shown
-    void EditName(std::string text);  // the player edited the name box; nothing while it cannot be seen
+    // The player edited the name box; nothing while it cannot be seen. The box
+    // holds kMaxFieldLength characters at most.
+    void EditName(std::string text);
 
   private:
     const ScoreRow& Row(int r) const;
     ScoreRow& Row(int r);
     void LoadScores();
-    void SaveScores();
+    void SaveEntry(const std::string& name);
     void Create();
     void Show();
     void Unload();
@@ -71,6 +74,10 @@ class HighScoreTable {
     std::string boxText_;
     bool entryPending_ = false;
     std::int16_t entryRank_ = 0;
+    // The table as it was read for the entry, before the entry moved rows
+    // down, and the entry's score: what the save enters it into again.
+    ScoreRows entryBase_{};
+    std::int16_t entryScore_ = 0;
 };
 
 }  // namespace vorlek

@@ -1,17 +1,18 @@
-// The score file: ten records, each a quoted name, a comma, a quoted score and
-// CR LF, in Windows-1252. Texts are UTF-8 inside the program.
+// The score file's format: ten records, each a quoted name, a comma, a quoted
+// score and CR LF, in Windows-1252. Texts are UTF-8 inside the program.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace vorlek {
 
 inline constexpr int kPlaces = 10;
+// The longest name or score text, in characters, that is read from a file or
+// typed into the name box; what lies beyond is dropped.
+inline constexpr std::size_t kMaxFieldLength = 1000;
 
 struct ScoreRow {
     std::string name;
@@ -24,8 +25,9 @@ using ScoreRows = std::array<ScoreRow, kPlaces>;  // place r at index r - 1
 
 // Splits the bytes of a score file, fed in pieces of any size, into fields and
 // puts them into the rows in file order: name of place 1, its score, name of
-// place 2... Fields past the tenth place are dropped as they pass, so memory
-// stays bounded by the rows kept. No input makes it stop or fail.
+// place 2... Fields past the tenth place are dropped as they pass and each
+// field is cut at kMaxFieldLength, so memory stays bounded by the rows kept.
+// No input makes it stop or fail.
 class ScoreReader {
   public:
     explicit ScoreReader(ScoreRows& rows) : rows_(rows) {}
@@ -37,6 +39,7 @@ class ScoreReader {
     enum class Where { FieldStart, Unquoted, Quoted, AfterQuote };
 
     void Take(char byte);
+    void Keep(char byte);  // into the open field, up to its length limit
     void EndField();
     bool Keeping() const { return field_ < 2 * kPlaces; }
 
@@ -46,18 +49,8 @@ class ScoreReader {
     std::string text_;     // the open field's bytes, only while it is kept
 };
 
-// Reads the file into the places it reaches; false, changing no row, when it cannot be opened or read.
-bool LoadScores(const std::filesystem::path& file, ScoreRows& rows);
-
 // The file's bytes for the rows.
 std::string FormatScores(const ScoreRows& rows);
-
-// Replaces the file whole by writing a new file beside it and renaming it over
-// the old one; on failure the old file is untouched and the reason is returned.
-std::optional<std::string> SaveScores(const std::filesystem::path& file, const ScoreRows& rows);
-
-// Scores.sys in the folder of the running executable.
-std::filesystem::path DefaultScoresPath();
 
 // The number a score text begins with: leading blanks skipped, an optional minus
 // sign, digits, an optional point and digits; 0 when it begins with no number.
@@ -65,6 +58,9 @@ double ScoreValue(std::string_view text);
 
 // The place 1..10 that score takes (the first row whose value is less), or 11.
 int FindPlace(const ScoreRows& rows, std::int16_t score);
+
+// The first count characters of a UTF-8 text (all of it when it is shorter).
+std::string FirstCharacters(std::string_view text, std::size_t count);
 
 // A typed name as it is stored: double quotes become apostrophes and control
 // characters blanks, so that the file reads back as the same rows.

@@ -1,0 +1,53 @@
+// The score file on disk, kept safe from other programs and other users: it is
+// read and replaced only as a regular file, through a symbolic link only when
+// the user may trust the link, replaced whole under a lock and never through a
+// name somebody else could have planted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "vorlek/score_file.h"
+
+namespace vorlek {
+
+// The most of a score file that is read; records beyond it are not seen.
+inline constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+enum class ReadResult {
+    Read,     // the rows the file reaches hold its records
+    NoFile,   // there is no file yet
+    Refused,  // the file is there but is not read: reason says why
+};
+
+struct ReadOutcome {
+    ReadResult result;
+    std::string reason;
+    explicit operator bool() const { return result == ReadResult::Read; }
+};
+
+// Reads the file into the places it reaches; rows change only when it is read.
+ReadOutcome LoadScores(const std::filesystem::path& file, ScoreRows& rows);
+
+// Replaces the file whole with the rows; on failure the old file is as it
+// was and the reason is returned.
+std::optional<std::string> SaveScores(const std::filesystem::path& file, const ScoreRows& rows);
+
+struct EntryOutcome {
+    ScoreRows rows;  // the table as saved, or as it would have been
+    std::optional<std::string> failure;
+};
+
+// Enters a finished game into the table as the file holds it at this moment:
+// base, read over again from the file, gets the entry at the place the score
+// takes there, and the file is replaced with it. Nothing is written when the
+// score no longer takes a place or the file cannot be read.
+EntryOutcome SaveEntry(const std::filesystem::path& file, ScoreRows base, const ScoreRow& entry, std::int16_t score);
+
+// Scores.sys in the folder of the running executable.
+std::filesystem::path DefaultScoresPath();
+
+}  // namespace vorlek
