@@ -7,6 +7,7 @@ Makes, next to this script:
     background-about.png   300 x 160  the same texture for the About window
     background-scores.png  400 x 400  the same texture for the high-score window
     icon.png                64 x 64   window icon: bevelled blocks in the tile colours, transparent around
+    icons/N.png             N x N     the same drawing for the desktop's icon theme, N = 16 to 256
     sound/Down.wav                    step cue: a very short soft tick (about 30 ms)
     sound/Stop.wav                    landing cue: a short low thud (about 120 ms)
     sound/One.wav                     row cue: a bright chime (about 200 ms)
@@ -163,8 +164,7 @@ BLUE = ((0x00, 0x00, 0xB2), (0x00, 0x00, 0xFF), (0x00, 0x00, 0x90))
 OUTLINE = (0x00, 0x00, 0x00)
 
 ICON_SIZE = 64
-ICON_BLOCK = 21  # three blocks side by side fill 63 of the 64 pixels
-ICON_BEVEL = 2  # the tiles' 1-pixel edges, widened so they still show at icon size
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)  # the sizes of the desktop's icon theme
 
 # A letter V of five blocks, (column, row, colours), row 0 at the top; the colours sweep
 # from red down the left arm to blue up the right one.
@@ -177,35 +177,37 @@ ICON_BLOCKS = [
 ]
 
 
-def block_pixel(x, y, size, colours):
+def block_pixel(x, y, size, bevel, colours):
     """Colour of pixel (x, y) of a bevelled block laid out like the 19 x 19 tiles, scaled to `size`."""
     face, light, shade = colours
     last = size - 1
     if x == last or y == last:
         return OUTLINE
-    if x >= last - ICON_BEVEL or y >= last - ICON_BEVEL:
+    if x >= last - bevel or y >= last - bevel:
         return shade  # as on the tiles, the shaded edge runs the full height and width
-    if x < ICON_BEVEL or y < ICON_BEVEL:
+    if x < bevel or y < bevel:
         return light
     return face
 
 
-def icon(path):
-    pixels = [[None] * ICON_SIZE for _ in range(ICON_SIZE)]
-    offset = (ICON_SIZE - 3 * ICON_BLOCK) // 2
+def icon(path, size):
+    block = size // 3  # three blocks side by side; the pixels left over frame them
+    bevel = max(1, round(block * 2 / 21))  # the tiles' 1-pixel edges, widened so they still show
+    pixels = [[None] * size for _ in range(size)]
+    offset = (size - 3 * block) // 2
     for column, row, colours in ICON_BLOCKS:
-        left = offset + column * ICON_BLOCK
-        top = offset + row * ICON_BLOCK
-        for y in range(ICON_BLOCK):
-            for x in range(ICON_BLOCK):
-                pixels[top + y][left + x] = block_pixel(x, y, ICON_BLOCK, colours)
+        left = offset + column * block
+        top = offset + row * block
+        for y in range(block):
+            for x in range(block):
+                pixels[top + y][left + x] = block_pixel(x, y, block, bevel, colours)
     rows = []
     for pixel_row in pixels:
         row = bytearray()
         for pixel in pixel_row:
             row.extend((0, 0, 0, 0) if pixel is None else pixel + (255,))
         rows.append(row)
-    write_png(path, ICON_SIZE, ICON_SIZE, rows, 4)
+    write_png(path, size, size, rows, 4)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -320,7 +322,11 @@ def main():
     cloudy_background(os.path.join(HERE, "background-main.png"), 290, 400, seed=1)
     cloudy_background(os.path.join(HERE, "background-about.png"), 300, 160, seed=2)
     cloudy_background(os.path.join(HERE, "background-scores.png"), 400, 400, seed=3)
-    icon(os.path.join(HERE, "icon.png"))
+    icon(os.path.join(HERE, "icon.png"), ICON_SIZE)
+    icon_dir = os.path.join(HERE, "icons")
+    os.makedirs(icon_dir, exist_ok=True)
+    for size in ICON_SIZES:
+        icon(os.path.join(icon_dir, "%d.png" % size), size)
 
     sound_dir = os.path.join(HERE, "sound")
     os.makedirs(sound_dir, exist_ok=True)

@@ -17,9 +17,22 @@ int CannotRead(const std::string& path) {
     return vorlek::ScriptRunner::Failed;
 }
 
+constexpr const char* kUsage = "usage: vorlek-script [--scores FILE] [SCRIPT]\n";
+
 int Usage() {
-    std::cerr << "usage: vorlek-script [--scores FILE] [SCRIPT]\n";
+    std::cerr << kUsage;
     return vorlek::ScriptRunner::Failed;
+}
+
+int Help() {
+    std::cout << kUsage << "\n"
+              << "Plays a game of VORLEK Classic from a script of window events, without a window, and\n"
+                 "prints what the window would show. SCRIPT is read from standard input when it is\n"
+                 "missing or -. See vorlek-script(6) for the commands.\n\n"
+                 "  --scores FILE   the high-score table's file\n"
+                 "  --help          show this help and end\n"
+                 "  --version       show the version and end\n";
+    return vorlek::ScriptRunner::Ok;
 }
 
 }  // namespace
@@ -30,6 +43,11 @@ int main(int argc, char** argv) {
     bool haveScript = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") return Help();
+        if (arg == "--version") {
+            std::cout << "vorlek-script " << VORLEK_VERSION << '\n';
+            return vorlek::ScriptRunner::Ok;
+        }
         if (arg == "--scores") {
             if (++i >= argc) return Usage();
             scoresPath = argv[i];
@@ -43,7 +61,8 @@ int main(int argc, char** argv) {
         }
     }
     std::ios::sync_with_stdio(false);
-    vorlek::ScriptRunner runner(std::cout, std::cerr, scoresPath ? *scoresPath : vorlek::DefaultScoresPath());
+    vorlek::ScriptRunner runner(std::cout, std::cerr,
+                                scoresPath ? vorlek::ScoreFiles{*scoresPath, {}, false} : vorlek::DefaultScoreFiles());
     if (scriptPath == "-") return runner.Run(std::cin);
     // A folder opens as a stream too, and only its first read would fail.
     std::error_code ignored;

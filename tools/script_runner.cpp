@@ -51,7 +51,12 @@ std::optional<double> ParseUniform(std::string_view text) {
     return value;
 }
 
-std::string Quote(std::string_view text) { return "'" + ClippedForMessage(text) + "'"; }
+std::string Quote(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted += ClippedForMessage(text);
+    quoted += '\'';
+    return quoted;
+}
 
 char CellChar(Tile tile) {
     if (tile == EmptyTile) return '.';
@@ -70,7 +75,10 @@ std::string Flag(bool on) { return on ? "-1" : "0"; }
 template <std::size_t N>
 std::string Joined(const std::array<std::int16_t, N>& values) {
     std::string text;
-    for (std::size_t i = 0; i < N; ++i) text += (i ? "," : "") + std::to_string(values[i]);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(values[i]);
+    }
     return text;
 }
 
@@ -85,8 +93,8 @@ std::string ClippedForMessage(std::string_view text) {
     return std::string(text.substr(0, end)) + "...";
 }
 
-ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err, std::filesystem::path scoresFile)
-    : out_(out), err_(err), window_(out), tableLog_(window_, err), table_(std::move(scoresFile), tableLog_) {
+ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err, ScoreFiles scores)
+    : out_(out), err_(err), window_(out), tableLog_(window_, err), table_(std::move(scores), tableLog_) {
     window_.OnOffer([this](std::int16_t score) { table_.OfferHighScore(score); });
     Engine(game_, window_).OnLoad();
 }

@@ -24,8 +24,10 @@ class ScriptRunner {
     enum Status { Ok = 0, Failed = 2 };
 
     // out gets the operation lines and prints; err the error of a bad line and
-    // of a failed save; scoresFile is the high-score table's file.
-    ScriptRunner(std::ostream& out, std::ostream& err, std::filesystem::path scoresFile);
+    // of a failed save; scores is where the high-score table is kept.
+    ScriptRunner(std::ostream& out, std::ostream& err, ScoreFiles scores);
+    ScriptRunner(std::ostream& out, std::ostream& err, std::filesystem::path scoresFile)
+        : ScriptRunner(out, err, ScoreFiles{std::move(scoresFile), {}, false}) {}
     ScriptRunner(const ScriptRunner&) = delete;  // the engine's offers go to this runner's own table
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 

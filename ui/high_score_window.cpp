@@ -40,14 +40,20 @@ HighScoreWindow::HighScoreWindow(Events events)
     palette.setColor(QPalette::Text, Qt::white);
     nameBox_->setPalette(palette);
     nameBox_->hide();
-    connect(nameBox_, &QLineEdit::textEdited, this, [this](const QString& text) { events_.nameEdited(text); });
-    connect(nameBox_, &QLineEdit::returnPressed, this, [this] { events_.ok(); });
+    connect(nameBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!detached_) events_.nameEdited(text);
+    });
+    connect(nameBox_, &QLineEdit::returnPressed, this, [this] {
+        if (!detached_) events_.ok();
+    });
 
     okButton_ = new QPushButton("OK", this);
     okButton_->setObjectName("okButton");
     okButton_->setGeometry(112, 320, 113, 33);
     okButton_->setFont(CourierBold(kSmallText));
-    connect(okButton_, &QPushButton::clicked, this, [this] { events_.ok(); });
+    connect(okButton_, &QPushButton::clicked, this, [this] {
+        if (!detached_) events_.ok();
+    });
 }
 
 void HighScoreWindow::Draw(const HighScoreTable& table) {
@@ -70,7 +76,7 @@ void HighScoreWindow::FocusNameBox() {
 }
 
 void HighScoreWindow::closeEvent(QCloseEvent* event) {
-    events_.closeBox();
+    if (!detached_) events_.closeBox();
     event->accept();
 }
 

@@ -1,8 +1,13 @@
 #include "high_scores.h"
 
+#include <cstdio>
+#include <utility>
+
+#include <QMessageBox>
+
 namespace vorlek::ui {
 
-HighScores::HighScores(std::filesystem::path scoresFile) : table_(std::move(scoresFile), *this) {}
+HighScores::HighScores(ScoreFiles files) : table_(std::move(files), *this) {}
 
 HighScores::~HighScores() { Discard(); }
 
@@ -39,12 +44,35 @@ void HighScores::OnShown() {
     window_->raise();
 }
 
+void HighScores::OnSaveFailed(std::string_view reason) {
+    saveFailure_ = QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
+    std::fprintf(stderr, "vorlek: save failed: %s\n", saveFailure_.toLocal8Bit().constData());
+    // The table the window shows keeps the entry while the player reads why it was not saved.
+    if (window_) window_->Draw(table_);
+}
+
 void HighScores::OnUnloaded() {
     if (!window_) return;
     HighScoreWindow* window = window_;
     window_ = nullptr;
-    window->hide();
-    window->deleteLater();
+    if (saveFailure_.isEmpty()) {
+        window->hide();
+        window->deleteLater();
+        return;
+    }
+    // The table is gone; its window stays, without a table behind it, until
+    // the player has read the box on it.
+    window->Detach();
+    auto* box = new QMessageBox(QMessageBox::Warning, "Hight Score",
+                                "The high score could not be saved.\n\n" + std::exchange(saveFailure_, QString()),
+                                QMessageBox::Ok, window);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, window, [window] {
+        window->hide();
+        window->deleteLater();
+    });
+    box->open();
 }
 
 void HighScores::Redraw() {

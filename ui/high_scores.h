@@ -14,7 +14,7 @@ namespace vorlek::ui {
 
 class HighScores final : public HighScoreListener {
   public:
-    explicit HighScores(std::filesystem::path scoresFile);
+    explicit HighScores(ScoreFiles files);
     ~HighScores() override;
     HighScores(const HighScores&) = delete;
     HighScores& operator=(const HighScores&) = delete;
@@ -31,12 +31,13 @@ class HighScores final : public HighScoreListener {
     void OnShown() override;
     void OnUnloaded() override;
     void OnSaved() override {}
-    // Nothing is reported to the player; the file keeps its former rows.
-    void OnSaveFailed(std::string_view) override {}
+    // Told to the player on the window, which stays until the player has read it.
+    void OnSaveFailed(std::string_view reason) override;
     void Redraw();
 
     HighScoreTable table_;
     QPointer<HighScoreWindow> window_;
+    QString saveFailure_;  // of the OK in hand, told once the table has let its window go
 };
 
 }  // namespace vorlek::ui

@@ -1,20 +1,107 @@
-// vorlek [--quit-after-first-frame]: the game in its window. The option, for
-// benchmarks, ends the program with status 0 once the first frame is painted.
+// vorlek: the game in its window. See usage below, and vorlek(6).
 #include <QApplication>
 #include <QIcon>
+#include <QStringList>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "main_window.h"
+#include "program_files.h"
 #include "scaling.h"
 
+namespace {
+
+constexpr const char* kUsage = "usage: vorlek [--scores FILE] [--help] [--version]\n";
+
+struct Options {
+    QString scores;                   // --scores FILE: the table's file
+    bool quitAfterFirstFrame = false;  // for the benchmarks: end once the window has painted
+};
+
+void PrintHelp() {
+    const vorlek::ScoreFiles files = vorlek::DefaultScoreFiles();
+    std::printf("%s\n"
+                "VORLEK Classic 2.0: pieces of four blocks fall into a well; fill rows to remove them.\n"
+                "Left and Right move a piece, Up turns it, Down drops it, Q makes it a single block;\n"
+                "F2 starts a new game, F3 pauses it.\n\n"
+                "  --scores FILE   keep the high scores in FILE\n"
+                "  --help          show this help and end\n"
+                "  --version       show the version and end\n\n"
+                "High scores: %s\n"
+                "Sound cues:  %s\n",
+                kUsage, files.table.c_str(), vorlek::ui::SoundFolder().toLocal8Bit().constData());
+}
+
+// The options, or the exit status when the program is to end at once.
+std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp();
+            status = 0;
+            return std::nullopt;
+        }
+        if (arg == "--version") {
+            std::printf("vorlek %s\n", VORLEK_VERSION);
+            status = 0;
+            return std::nullopt;
+        }
+        if (arg == "--scores" && i + 1 < argc) {
+            options.scores = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--quit-after-first-frame") {
+            options.quitAfterFirstFrame = true;
+        } else {
+            std::fprintf(stderr, "vorlek: %s '%s'\n%s", arg == "--scores" ? "no file after" : "unknown argument",
+                         argv[i], kUsage);
+            status = 2;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+// Qt ends the program when it cannot open a window, with several lines and an
+// abort; one line and a plain exit say it better to whoever started it. What
+// Qt says while it starts is held back until then, and its first line is the
+// reason given.
+QStringList startupMessages;
+
+void SayNoDisplay(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    startupMessages << message.section('\n', 0, 0).trimmed();
+    if (type != QtFatalMsg) return;
+    std::fprintf(stderr, "vorlek: cannot open the game's window: %s\n", startupMessages.first().toLocal8Bit().constData());
+    std::_Exit(1);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    int status = 0;
+    const std::optional<Options> options = ParseArguments(argc, argv, status);
+    if (!options) return status;
+
     vorlek::ui::RoundScaleToWholePixels();
+    const QtMessageHandler standard = qInstallMessageHandler(SayNoDisplay);
     QApplication app(argc, argv);
+    qInstallMessageHandler(standard);
+    for (const QString& message : std::exchange(startupMessages, {})) qWarning("%s", qPrintable(message));
     app.setApplicationName("vorlek");
+    app.setApplicationVersion(VORLEK_VERSION);
+    app.setDesktopFileName("org.vorlek.Vorlek");
     app.setWindowIcon(QIcon(":/icon.png"));
 
-    vorlek::ui::MainWindow window;
-    if (app.arguments().contains("--quit-after-first-frame"))
+    vorlek::ui::Surroundings surroundings;
+    surroundings.scores = vorlek::ui::ScoreFilesFor(options->scores);
+    vorlek::ui::MainWindow window(std::move(surroundings));
+    if (options->quitAfterFirstFrame)
         window.OnFirstFrame([] { QTimer::singleShot(0, [] { QCoreApplication::exit(0); }); });
     window.show();
     window.activateWindow();

@@ -12,6 +12,7 @@
 #include <QTime>
 
 #include "confirm_box.h"
+#include "program_files.h"
 #include "vorlek/clock_random.h"
 
 namespace vorlek::ui {
@@ -42,7 +43,7 @@ MainWindow::MainWindow(Surroundings surroundings)
     gravityTimer_.setTimerType(Qt::PreciseTimer);
     connect(&gravityTimer_, &QTimer::timeout, this, [this] { OnGravityTick(); });
 
-    highScores_ = std::make_unique<HighScores>(surroundings_.scoresFile);
+    highScores_ = std::make_unique<HighScores>(surroundings_.scores);
     platform_ = std::make_unique<WindowPlatform>(PlatformParts{
         .view = view_,
         .gravityTimer = &gravityTimer_,
@@ -61,15 +62,14 @@ MainWindow::MainWindow(Surroundings surroundings)
 MainWindow::~MainWindow() { CloseOtherWindows(); }
 
 void MainWindow::FillDefaults() {
-    const QString folder = QCoreApplication::applicationDirPath();
-    if (!surroundings_.playCue) surroundings_.playCue = WaveCues(folder);
+    if (!surroundings_.playCue) surroundings_.playCue = WaveCues(SoundFolder());
     if (!surroundings_.confirm) surroundings_.confirm = AskConfirmation;
     if (!surroundings_.random || !surroundings_.reseed) {
         auto random = std::make_shared<ClockMixedRandom>(SecondsSinceMidnight);
         surroundings_.random = [random] { return random->Next(); };
         surroundings_.reseed = [random] { random->Reseed(); };
     }
-    if (surroundings_.scoresFile.empty()) surroundings_.scoresFile = (folder + "/Scores.sys").toStdString();
+    if (surroundings_.scores.table.empty()) surroundings_.scores = DefaultScoreFiles();
     if (!surroundings_.quit) surroundings_.quit = [] { QCoreApplication::exit(0); };
 }
 

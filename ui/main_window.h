@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -25,13 +24,13 @@ namespace vorlek::ui {
 
 // What the window reaches outside itself. Every part left empty gets the
 // program's own: the wave files, the message box, the clock-seeded generator,
-// Scores.sys beside the program, the end of the event loop.
+// the score file the program chooses, the end of the event loop.
 struct Surroundings {
     CueSink playCue;
     ConfirmFunction confirm;
     std::function<double()> random;
     std::function<void()> reseed;
-    std::filesystem::path scoresFile;
+    ScoreFiles scores;
     std::function<void()> quit;
 };
 

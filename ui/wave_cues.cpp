@@ -15,18 +15,18 @@ constexpr int kIdleMilliseconds = 2000;
 
 }  // namespace
 
-CueSink WaveCues(const QString& programFolder) {
+CueSink WaveCues(const QString& soundFolder) {
     auto player = std::make_shared<SoundPlayer>();
     auto idle = std::make_shared<QTimer>();
     idle->setSingleShot(true);
     idle->setInterval(kIdleMilliseconds);
     QObject::connect(idle.get(), &QTimer::timeout, [player] { player->Release(); });
-    const std::string folder = programFolder.toStdString();
+    const std::string folder = soundFolder.toStdString();
     return [player, idle, folder](Cue cue) {
         switch (cue) {
-            case Cue::Step: player->PlayAsync(folder + "/sound/Down.wav"); break;
-            case Cue::Landing: player->PlayAsync(folder + "/sound/Stop.wav"); break;
-            case Cue::Row: player->PlaySync(folder + "/sound/One.wav"); break;
+            case Cue::Step: player->PlayAsync(folder + "/Down.wav"); break;
+            case Cue::Landing: player->PlayAsync(folder + "/Stop.wav"); break;
+            case Cue::Row: player->PlaySync(folder + "/One.wav"); break;
         }
         idle->start();
     };

@@ -14,6 +14,6 @@ using CueSink = std::function<void(Cue)>;
 // Step and landing cues start and return at once, each replacing the sound
 // still playing; the row cue returns when it has sounded. The sound device is
 // open only while cues keep coming.
-CueSink WaveCues(const QString& programFolder);
+CueSink WaveCues(const QString& soundFolder);
 
 }  // namespace vorlek::ui

@@ -13,8 +13,8 @@ std::size_t Index(int r) {
 
 }  // namespace
 
-HighScoreTable::HighScoreTable(std::filesystem::path scoresFile, HighScoreListener& listener)
-    : file_(std::move(scoresFile)), listener_(listener) {
+HighScoreTable::HighScoreTable(ScoreFiles files, HighScoreListener& listener)
+    : files_(std::move(files)), listener_(listener) {
     Create();
     loaded_ = false;
 }
@@ -73,12 +73,18 @@ void HighScoreTable::EditName(std::string text) {
 
 void HighScoreTable::LoadScores() {
     if (!loaded_) Create();
-    vorlek::LoadScores(file_, rows_);
+    // Until the table's own file is first saved, a starting table stands in for it.
+    if (vorlek::LoadScores(files_.table, rows_).result == ReadResult::NoFile && !files_.startingTable.empty())
+        vorlek::LoadScores(files_.startingTable, rows_);
 }
 
 void HighScoreTable::SaveEntry(const std::string& name) {
+    if (files_.makeFolder) {
+        std::error_code ignored;  // a folder that cannot be made fails the save below, with its reason
+        std::filesystem::create_directories(files_.table.parent_path(), ignored);
+    }
     // Another copy of the game may have saved since this table was read.
-    EntryOutcome outcome = vorlek::SaveEntry(file_, entryBase_, {name, Row(entryRank_).score}, entryScore_);
+    EntryOutcome outcome = vorlek::SaveEntry(files_.table, entryBase_, {name, Row(entryRank_).score}, entryScore_);
     if (outcome.failure) {
         listener_.OnSaveFailed(*outcome.failure);
     } else {

@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string_view>
@@ -292,11 +294,31 @@ EntryOutcome SaveEntry(const fs::path& file, ScoreRows base, const ScoreRow& ent
     return {base, ReplaceFile(lock, resolved.file, FormatScores(base))};
 }
 
-fs::path DefaultScoresPath() {
+ScoreFiles ChooseScoreFiles(const fs::path& programFolder, const fs::path& userData) {
+    const fs::path beside = programFolder / "Scores.sys";
+    std::error_code error;
+    const bool there = fs::exists(beside, error);
+    const bool holds = there ? ::faccessat(AT_FDCWD, beside.c_str(), W_OK, AT_EACCESS) == 0
+                             : ::faccessat(AT_FDCWD, programFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    if (holds) return {beside, {}, false};
+    return {userData / "Scores.sys", there ? beside : fs::path(), true};
+}
+
+fs::path UserDataFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / "vorlek";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        const passwd* user = ::getpwuid(::geteuid());
+        home = user != nullptr ? user->pw_dir : "/";
+    }
+    return fs::path(home) / ".local" / "share" / "vorlek";
+}
+
+fs::path ProgramFolder() {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error) return "Scores.sys";
-    return program.parent_path() / "Scores.sys";
+    return error ? fs::path(".") : program.parent_path();
 }
 
 }  // namespace vorlek

@@ -25,8 +25,10 @@ ScoreRows Rows(std::vector<ScoreRow> first, ScoreRow rest = {"Anonymous", "0"}) 
 // Rows that no file holds, so that a row the reader wrongly touches shows.
 ScoreRows StartRows() {
     ScoreRows rows;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] = {"kept " + std::to_string(i + 1), "-" + std::to_string(i + 1)};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string number = std::to_string(i + 1);
+        rows[i] = {std::string("kept ").append(number), std::string("-").append(number)};
+    }
     return rows;
 }
 
@@ -241,12 +243,6 @@ TEST(SaveScores, AFailedWriteLeavesThePreviousFileWhole) {
     EXPECT_EQ(*failure, (folder / "Scores.sys").string() + ": File too large");
     EXPECT_EQ(ReadFile(folder / "Scores.sys"), before);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Scores.sys"});
-}
-
-TEST(DefaultScoresPath, IsScoresSysBesideTheRunningProgram) {
-    const auto path = DefaultScoresPath();
-    EXPECT_EQ(path.filename(), "Scores.sys");
-    EXPECT_EQ(path.parent_path(), std::filesystem::read_symlink("/proc/self/exe").parent_path());
 }
 
 // --- values, places and names ------------------------------------------------------------

@@ -371,5 +371,100 @@ TEST_F(ScoreStoreTest, TheNameBoxTakesAThousandCharactersAtMost) {
     EXPECT_EQ(rows[0].name.size(), 2 * kMaxFieldLength);
 }
 
+// --- where the table is kept -------------------------------------------------------------
+
+TEST_F(ScoreStoreTest, TheTableStaysBesideTheProgramWhereItsFolderCanHoldIt) {
+    const fs::path program = folder / "bin";
+    const fs::path user = folder / "data" / "vorlek";
+    fs::create_directory(program);
+    struct Case {
+        const char* what;
+        bool fileThere;
+        int fileMode;
+        int folderMode;
+        bool beside;
+    };
+    const Case cases[] = {
+        {"no file, a folder the user may write", false, 0, 0755, true},
+        {"a file the user may write", true, 0644, 0555, true},
+        {"no file, a folder the user may not write", false, 0, 0555, false},
+        {"a read-only file", true, 0444, 0755, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(program / "Scores.sys");
+        if (c.fileThere) WriteFile(program / "Scores.sys", "\"Ann\",\"5\"\r\n");
+        ScoreFiles files;
+        auto choose = [&] {
+            if (c.fileThere) ::chmod((program / "Scores.sys").c_str(), static_cast<mode_t>(c.fileMode));
+            ::chmod(program.c_str(), static_cast<mode_t>(c.folderMode));
+            files = ChooseScoreFiles(program, user);
+            ::chmod(program.c_str(), 0755);
+        };
+        if (RootCanActAsAnother()) {
+            // Root may write anywhere: the choice is made as an ordinary user.
+            ASSERT_EQ(::chown(folder.Path().c_str(), kOtherUser, kOtherUser), 0);
+            ASSERT_EQ(::chown(program.c_str(), kOtherUser, kOtherUser), 0);
+            if (c.fileThere) {
+                ASSERT_EQ(::chown((program / "Scores.sys").c_str(), kOtherUser, kOtherUser), 0);
+            }
+            AsOtherUser(choose);
+        } else {
+            choose();
+        }
+        if (c.beside) {
+            EXPECT_EQ(files.table, program / "Scores.sys");
+            EXPECT_TRUE(files.startingTable.empty());
+            EXPECT_FALSE(files.makeFolder);
+        } else {
+            EXPECT_EQ(files.table, user / "Scores.sys");
+            EXPECT_EQ(files.startingTable, c.fileThere ? program / "Scores.sys" : fs::path());
+            EXPECT_TRUE(files.makeFolder);
+        }
+    }
+}
+
+TEST_F(ScoreStoreTest, AStartingTableIsReadUntilTheUsersOwnIsSaved) {
+    const fs::path starting = folder / "Scores.sys";
+    WriteFile(starting, FormatScores(Table("Start", 1000, 100)));
+    const ScoreFiles files{folder / "data" / "vorlek" / "Scores.sys", starting, true};
+    Listener listener;
+    HighScoreTable table(files, listener);
+    table.ShowTopTen();
+    EXPECT_EQ(table.NameText(1), "Start1");
+    table.PressOk();
+    table.OfferHighScore(850);
+    EXPECT_EQ(table.EntryRank(), 3);
+    table.EditName("Mine");
+    table.PressOk();
+    EXPECT_EQ(listener.events, std::vector<std::string>{"save"});
+    EXPECT_EQ(ReadFile(starting), FormatScores(Table("Start", 1000, 100))) << "the starting table is left alone";
+    ScoreRows rows = FreshRows();
+    ASSERT_TRUE(LoadScores(files.table, rows)) << "the user's folder was made at the first save";
+    EXPECT_EQ(rows[2], (ScoreRow{"Mine", "850"}));
+    EXPECT_EQ(rows[0], (ScoreRow{"Start1", "1000"}));
+    WriteFile(starting, FormatScores(Table("Changed")));
+    table.ShowTopTen();
+    EXPECT_EQ(table.NameText(3), "Mine") << "once saved, the user's own table is read";
+}
+
+TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
+    EXPECT_EQ(ProgramFolder(), std::filesystem::read_symlink("/proc/self/exe").parent_path());
+}
+
+TEST(UserDataFolder, FollowsXdgDataHome) {
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before != nullptr ? before : "";
+    ::setenv("XDG_DATA_HOME", "/somewhere/data", 1);
+    EXPECT_EQ(UserDataFolder(), "/somewhere/data/vorlek");
+    ::setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
+    EXPECT_EQ(UserDataFolder(), std::filesystem::path(std::getenv("HOME")) / ".local/share/vorlek");
+    if (before != nullptr) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+}
+
 }  // namespace
 }  // namespace vorlek::testing

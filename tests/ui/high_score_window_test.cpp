@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <QMessageBox>
 #include <QTest>
 
 #include "window_fixture.h"
@@ -139,6 +140,63 @@ TEST_F(HighScoreWindowTest, ANewGameCanBePlayedWhileTheEntryWaits) {
     ASSERT_NE(Window(), nullptr);
     QTest::mouseClick(&Window()->OkButton(), Qt::LeftButton);
     EXPECT_TRUE(FileBytes().starts_with(Records({{"Later", "10"}}))) << FileBytes();
+}
+
+TEST_F(HighScoreWindowTest, AFailedSaveIsToldOnTheWindowWhichKeepsTheEntryUntilThePlayerHasReadIt) {
+    std::filesystem::create_directory(ScoresFile());  // no file can replace a folder
+    EndAGame();
+    QPointer<HighScoreWindow> window = Window();
+    ASSERT_NE(window, nullptr);
+    QTest::keyClicks(&window->NameBox(), "Dee");
+    QTest::mouseClick(&window->OkButton(), Qt::LeftButton);
+    EXPECT_EQ(Window(), nullptr) << "the table let the window go";
+    ASSERT_NE(window, nullptr);
+    auto* box = window->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().contains(QString::fromStdString(ScoresFile().string()))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains("not a regular file")) << box->text().toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->NameLabel(1).text(), "Dee");
+    EXPECT_TRUE(window->NameLabel(1).isVisible());
+    EXPECT_FALSE(window->NameBox().isVisible());
+
+    box->button(QMessageBox::Ok)->click();
+    DeleteClosedWindows();
+    EXPECT_EQ(window, nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(ScoresFile()));
+}
+
+// Where the program's folder cannot hold the table: the user's own file, which
+// starts from the one beside the program and is made at the first save.
+class UserScoresTest : public HighScoreWindowTest {
+  protected:
+    void SetUp() override {
+        openInSetUp_ = false;
+        HighScoreWindowTest::SetUp();
+        const std::filesystem::path dir = dir_.path().toStdString();
+        std::ofstream(dir / "Scores.sys", std::ios::binary) << Records({{"Beside", "50"}});
+        Surroundings surroundings = Hooks();
+        surroundings.scores = ScoreFiles{dir / "data" / "vorlek" / "Scores.sys", dir / "Scores.sys", true};
+        window_ = std::make_unique<MainWindow>(std::move(surroundings));
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+};
+
+TEST_F(UserScoresTest, AGameIsSavedIntoTheUsersDataFolder) {
+    EndAGame();
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->NameLabel(1).text(), "Beside") << "the starting table beside the program";
+    QTest::keyClicks(&Window()->NameBox(), "Me");
+    QTest::keyClick(&Window()->NameBox(), Qt::Key_Return);
+    const std::filesystem::path dir = dir_.path().toStdString();
+    std::ifstream in(dir / "data" / "vorlek" / "Scores.sys", std::ios::binary);
+    const std::string saved{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::pair<std::string, std::string>> expected{{"Beside", "50"}, {"Me", "10"}};
+    expected.resize(10, {"Anonymous", "0"});
+    EXPECT_EQ(saved, Records(expected));
+    EXPECT_EQ(FileBytes(), Records({{"Beside", "50"}})) << "the file beside the program is left alone";
 }
 
 }  // namespace

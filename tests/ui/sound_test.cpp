@@ -55,7 +55,7 @@ TEST(SoundFolderMissing, TheGameGoesOn) {
                             .confirm = [](QWidget*, const QString&, const QString&) { return true; },
                             .random = [&draws] { return (draws++ % 7) / 7.0 + 0.01; },
                             .reseed = [] {},
-                            .scoresFile = std::filesystem::path(emptyFolder.path().toStdString()) / "Scores.sys",
+                            .scores = {std::filesystem::path(emptyFolder.path().toStdString()) / "Scores.sys", {}, false},
                             .quit = [] {}});
     window.OnNewGame();
     for (int i = 0; i < 60; ++i) window.OnGravityTick();

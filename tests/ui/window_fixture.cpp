@@ -32,7 +32,7 @@ Surroundings WindowFixture::Hooks() {
                 return u;
             },
         .reseed = [] {},
-        .scoresFile = ScoresFile(),
+        .scores = ScoreFiles{ScoresFile(), {}, false},
         .quit = [this] { ++quits_; },
     };
 }

@@ -31,7 +31,9 @@ class HighScoreListener {
 
 class HighScoreTable {
   public:
-    HighScoreTable(std::filesystem::path scoresFile, HighScoreListener& listener);
+    HighScoreTable(ScoreFiles files, HighScoreListener& listener);
+    HighScoreTable(std::filesystem::path scoresFile, HighScoreListener& listener)
+        : HighScoreTable(ScoreFiles{std::move(scoresFile), {}, false}, listener) {}
 
     // Queries. A place r is 1 to 10; any other throws std::out_of_range.
     bool Loaded() const { return loaded_; }  // the window exists, shown or hidden
@@ -63,7 +65,7 @@ class HighScoreTable {
     void Show();
     void Unload();
 
-    std::filesystem::path file_;
+    ScoreFiles files_;
     HighScoreListener& listener_;
     bool loaded_ = false;
     bool shown_ = false;

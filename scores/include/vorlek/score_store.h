@@ -47,7 +47,26 @@ struct EntryOutcome {
 // score no longer takes a place or the file cannot be read.
 EntryOutcome SaveEntry(const std::filesystem::path& file, ScoreRows base, const ScoreRow& entry, std::int16_t score);
 
-// Scores.sys in the folder of the running executable.
-std::filesystem::path DefaultScoresPath();
+// Where the high-score table is kept.
+struct ScoreFiles {
+    std::filesystem::path table;          // the file read and saved
+    std::filesystem::path startingTable;  // read instead while the table's file is not there; empty for none
+    bool makeFolder = false;              // the table's folder is made at its first save
+};
+
+// Scores.sys beside the program where the program's folder can hold it (the
+// file is there and writable, or it is not there and the folder is writable);
+// otherwise Scores.sys in userData, which starts from the one beside the
+// program when there is one.
+ScoreFiles ChooseScoreFiles(const std::filesystem::path& programFolder, const std::filesystem::path& userData);
+
+// The user's own folder for the table: $XDG_DATA_HOME/vorlek, or ~/.local/share/vorlek.
+std::filesystem::path UserDataFolder();
+
+// The folder of the running executable.
+std::filesystem::path ProgramFolder();
+
+// Where the running program keeps its table when no file is named for it.
+inline ScoreFiles DefaultScoreFiles() { return ChooseScoreFiles(ProgramFolder(), UserDataFolder()); }
 
 }  // namespace vorlek

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Makes the Debian package from the build, checks its control fields and its
+# files, unpacks it into a scratch root (no install onto the machine) and runs
+# the programs from there, then validates the desktop entry, the AppStream
+# metadata and the package itself with lintian.
+#   package.sh BUILD_DIR SCRATCH_DIR BINDIR DATADIR   (the last two as the build installs them)
+set -euo pipefail
+build=$(cd "$1" && pwd) scratch=$2 bin=$3 data=$4
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+id=org.vorlek.Vorlek
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" > "$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; exit 1; }
+deb=$scratch/vorlek_2.0_amd64.deb
+[ -f "$deb" ] || { ls "$scratch"; echo "FAIL: no $deb"; exit 1; }
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = vorlek ] || fail "Package: $(field Package)"
+[ "$(field Version)" = 2.0 ] || fail "Version: $(field Version)"
+[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+depends=$(field Depends)
+# What dpkg-shlibdeps finds the programs linked against, with versions.
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 libstdc++6 libc6; do
+    grep -Fq ", $library (>= " <<< ", $depends" || fail "Depends lacks $library: $depends"
+done
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Description | head -n 1)" = "falling-block puzzle game" ] || fail "Description: $(field Description | head -n 1)"
+
+contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+expected=(./usr/$bin/vorlek ./usr/$bin/vorlek-script ./usr/$data/sound/Down.wav
+          ./usr/$data/sound/Stop.wav ./usr/$data/sound/One.wav
+          ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml
+          ./usr/share/man/man6/vorlek.6.gz ./usr/share/man/man6/vorlek-script.6.gz
+          ./usr/share/doc/vorlek/copyright ./usr/share/doc/vorlek/changelog.gz)
+for size in 16 22 24 32 48 64 128 256; do expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png"); done
+for file in "${expected[@]}"; do
+    grep -qx "$file" <<< "$contents" || fail "the package has no $file"
+done
+
+root=$scratch/root
+dpkg -x "$deb" "$root"
+[ "$("$root/usr/$bin/vorlek" --version)" = "vorlek 2.0" ] || fail "the unpacked vorlek --version"
+"$root/usr/$bin/vorlek" --help | grep -qx "Sound cues:  $root/usr/$data/sound" ||
+    fail "the unpacked vorlek does not find its sound cues"
+out=$(printf 'next 1 2\nmenu mnuNew\ntick 3\nprint\n' | "$root/usr/$bin/vorlek-script" --scores "$scratch/Scores.sys")
+grep -qx '17 \.\.00\.\.\.\.' <<< "$out" || fail "the unpacked runner's game: $out"
+
+desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" > "$scratch/appstream.log" 2>&1 ||
+    { cat "$scratch/appstream.log"; fail "appstreamcli validate"; }
+lintian --tag-display-limit 0 "$deb" > "$scratch/lintian.log" 2>&1 || true
+if grep -q '^E: ' "$scratch/lintian.log"; then
+    cat "$scratch/lintian.log"
+    fail "lintian reports errors"
+fi
+
+[ "$failures" = 0 ] && echo "package: all as expected ($(grep -c '^[WI]: ' "$scratch/lintian.log" || true) lintian warnings and notes)"
+exit $((failures > 0))

@@ -1,0 +1,20 @@
+// The files the game finds beside itself: in its build folder, or wherever an
+// install put them, found from the program's own place so that a relocated
+// install still finds them.
+#pragma once
+
+#include <QString>
+
+#include "vorlek/score_store.h"
+
+namespace vorlek::ui {
+
+// The folder of the three wave files: sound/ beside the program in a build
+// folder, else the installed data folder relative to the program.
+QString SoundFolder();
+
+// Where the table is kept: the file named on the command line, or the
+// program's own choice (beside it, or in the user's data folder).
+ScoreFiles ScoreFilesFor(const QString& named);
+
+}  // namespace vorlek::ui
