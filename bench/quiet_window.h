@@ -15,7 +15,8 @@ class QuietWindow final : public Platform {
   public:
     explicit QuietWindow(std::uint64_t seed = 1) : random_(seed) {}
 
-    void SetLabelText(Label label, std::string_view) override { rows_ += label == Label::Rows; }
+    // New Game shows 0 rows; each removed row shows the count that follows it.
+    void SetLabelText(Label label, std::string_view text) override { rows_ += label == Label::Rows && text != "0"; }
     void SetLabelVisible(Label, bool) override {}
     void SetTimerInterval(int) override {}
     void SetTimerEnabled(bool enabled) override { timerEnabled_ = enabled; }
@@ -35,7 +36,7 @@ class QuietWindow final : public Platform {
     bool TimerEnabled() const { return timerEnabled_; }
     // Re-seeds asked for: one per spawn, and one more per New Game.
     long Spawns() const { return spawns_; }
-    // Rows removed: the rows label is set once for each.
+    // Rows removed.
     long Rows() const { return rows_; }
 
   private:

@@ -225,7 +225,7 @@ class SoakRun {
 
     std::string failure() const { return failure_; }
     long games() const { return games_; }
-    long rows() const { return window_.rowLabelSets; }
+    long rows() const { return window_.rowsRemoved; }
     long gameOvers() const { return window_.offers; }
 
   private:
@@ -284,7 +284,7 @@ class SoakRun {
         CheckTimer();
 
         const long spawns = window_.reseeds - wb.reseeds;
-        const long rows = window_.rowLabelSets - wb.rowLabelSets;
+        const long rows = window_.rowsRemoved - wb.rowsRemoved;
         const bool gameOver = window_.offers != wb.offers;
         const bool newGame = (step.event == Event::NewGameYes || step.event == Event::NewGameNo) && spawns > 0;
         const bool cleared = window_.confirms != wb.confirms && window_.answerYes;

@@ -33,7 +33,8 @@ class RecordingWindow final : public Platform {
 
     void SetLabelText(Label label, std::string_view text) override {
         readouts.SetText(label, text);
-        if (label == Label::Rows) ++rowLabelSets;
+        // New Game shows 0 rows; each removed row shows the count that follows it.
+        if (label == Label::Rows && text != "0") ++rowsRemoved;
     }
     void SetLabelVisible(Label label, bool visible) override { readouts.SetShown(label, visible); }
     void SetTimerInterval(int milliseconds) override {
@@ -64,7 +65,7 @@ class RecordingWindow final : public Platform {
     int interval = 0;
     bool intervalSet = false;
     bool answerYes = true;
-    long rowLabelSets = 0;
+    long rowsRemoved = 0;
     long confirms = 0;
     long cues = 0;
     long offers = 0;
