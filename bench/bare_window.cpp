@@ -1,9 +1,10 @@
-// vorlek-bench-bare-window [--quit-after-first-frame]: the baseline for the
-// window's cost. A plain Qt 6 Widgets main window with the game window's menu
-// bar, shortcuts and check marks and its thirteen labels in the same font, at
-// the same places, on a plain 290 x 400 client area: no pictures, no board, no
-// engine, no sound. With the option it quits with status 0 once its first
-// frame is painted, as the game does.
+// vorlek-bench-bare-window [--quit-after-first-frame] [--repaint-well]: the
+// baseline for the window's cost. A plain Qt 6 Widgets main window with the
+// game window's menu bar, shortcuts and check marks and its thirteen labels in
+// the same font, at the same places, on a plain 290 x 400 client area: no
+// pictures, no board, no engine, no sound. With the first option it quits with
+// status 0 once its first frame is painted, as the game does; with the second
+// it repaints the whole well every 500 ms, as a game at the first level steps.
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
@@ -31,6 +32,11 @@ class ClientArea final : public QWidget {
         AddLabel("No level", {190, 301, 81, 17}, kSmallText);
         AddLabel("You loose", {38, 195, 105, 25}, kTitleText)->hide();
         AddLabel("Paused", {54, 190, 73, 25}, kTitleText)->hide();
+        if (QCoreApplication::arguments().contains("--repaint-well")) {
+            repaint_.setTimerType(Qt::PreciseTimer);
+            connect(&repaint_, &QTimer::timeout, this, [this] { update(QRect(19, 19, 153, 362)); });
+            repaint_.start(500);
+        }
     }
 
   protected:
@@ -59,6 +65,7 @@ class ClientArea final : public QWidget {
     }
 
     bool quit_;
+    QTimer repaint_;
 };
 
 void BuildMenus(QMenuBar* bar) {

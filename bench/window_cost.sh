@@ -1,23 +1,34 @@
 #!/usr/bin/env bash
 # The game window's cost against the bare Qt window of the same menus and
-# labels, on an Xvfb server of its own:
-#   bench/window_cost.sh BUILD_DIR [RUNS]
-# 1. start-up to the first painted frame and peak resident memory, the two
-#    programs alternating run by run under /usr/bin/time, then hyperfine in
-#    both orders;
-# 2. CPU used idle, with no game, over 10 s;
-# 3. playing at the 500 ms interval: CPU, gravity steps and repaints over 10 s;
-# 4. fast drops at 1 ms: the Down key pressed for every piece of a game; the
-#    steps' timestamps give the rate reached, CPU over the steps the cost of one.
-# Needs Xvfb, hyperfine and perf (Debian's linux-perf), and root for perf's
-# probes on the game's own functions. Every figure is printed as min / median /
-# max where it has more than one sample.
+# labels (bench/bare_window.cpp), on an Xvfb server of its own, with SDL's
+# dummy sound driver:
+#   bench/window_cost.sh BUILD_DIR [RUNS] [PAIRS]
+# 1. start-up, from exec to the end of the program that quits once its first
+#    frame is painted (the clock read around it, as both programs pay the same
+#    for the clock and the exit), and peak resident memory: RUNS runs of each
+#    program alternating, on the X server (xcb) and offscreen; and the game
+#    with its frames over the X socket (its own choice) and through shared
+#    memory (QT_XCB_NO_MITSHM=0, Qt's default);
+# 2. idle, no game, 10 s: CPU, wakings of all threads and of the sound thread;
+# 3. playing at the 500 ms interval with sound on: PAIRS alternating rounds of
+#    10 s, the game from New Game, the bare window repainting its well every
+#    500 ms, and the game with its frames through shared memory: CPU and
+#    wakings of all threads; the sound thread's wakings; the delay from each
+#    gravity step to its cue's first samples;
+# 4. fast drops: steps a second, and the first step of each drop against the
+#    later ones;
+# 5. key press to screen (bench/key_latency.cpp), frames over the socket and
+#    through shared memory.
+# Needs Xvfb, /usr/bin/time (package time) and perf (Debian's linux-perf), run
+# as root for perf's probes. Figures are min / median / max.
 set -euo pipefail
-build=$(cd "${1:?usage: window_cost.sh BUILD_DIR [RUNS]}" && pwd)
-runs=${2:-30}
+build=$(cd "${1:?usage: window_cost.sh BUILD_DIR [RUNS] [PAIRS]}" && pwd)
+runs=${2:-20}
+pairs=${3:-5}
 game=$build/vorlek
 bare=$build/vorlek-bench-bare-window
 xkeys=$build/vorlek-xkeys
+latency=$build/vorlek-bench-key-latency
 title="VORLEK Classic 2.0"
 work=$(mktemp -d)
 
@@ -35,71 +46,120 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 2> "$work/xvfb.log" &
 xvfb=$!
 exec 3>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work
+export DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work
 echo "Xvfb on $DISPLAY; $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # min / median / max of the numbers on standard input
 stats() { sort -g | awk '{ v[NR] = $1 } END { printf "%s / %s / %s", v[1], (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[NR] }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
 
-echo "== start-up to the first frame and peak memory, $runs runs each, alternating"
-for i in $(seq "$runs"); do
-    for p in game bare; do
-        prog=$game; [ $p = bare ] && prog=$bare
-        /usr/bin/time -f "%e %M" -o "$work/t" "$prog" --quit-after-first-frame > /dev/null 2>&1
-        read -r seconds kb < "$work/t"
-        echo "$seconds" >> "$work/$p.seconds"
-        echo "$kb" >> "$work/$p.kb"
+# Start-up: the two programs (or two set-ups) alternating, wall time and peak RSS.
+startup() {  # label, runs, then "name|environment|program" twice
+    local label=$1 n=$2 a=$3 b=$4
+    rm -f "$work"/s.*
+    for _ in $(seq "$n"); do
+        for spec in "$a" "$b"; do
+            IFS='|' read -r name env program <<< "$spec"
+            local start end
+            start=$(date +%s%N)
+            env $env /usr/bin/time -f "%M" -o "$work/t" "$program" --quit-after-first-frame > /dev/null 2>&1
+            end=$(date +%s%N)
+            echo "$(( (end - start) / 1000 ))" >> "$work/s.$name.us"
+            cat "$work/t" >> "$work/s.$name.kb"
+        done
     done
-done
-for p in game bare; do
-    echo "$p: elapsed s $(stats < "$work/$p.seconds"); peak RSS KB $(stats < "$work/$p.kb")"
-done
-
-echo "== hyperfine, both orders, $runs runs each"
-hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/h1.csv" \
-    "$game --quit-after-first-frame" "$bare --quit-after-first-frame" > /dev/null 2>&1
-hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/h2.csv" \
-    "$bare --quit-after-first-frame" "$game --quit-after-first-frame" > /dev/null 2>&1
-# The CSV's columns: command, mean, stddev, median, user, system, min, max (seconds).
-for csv in h1 h2; do
-    awk -F, 'NR > 1 { split($1, words, " "); n = split(words[1], path, "/");
-                      printf "%s: s %.3f / %.3f / %.3f\n", path[n], $7, $4, $8 }' "$work/$csv.csv"
-done
-
-# CPU milliseconds and context switches of process $1 over $2 seconds, and the
-# counts of the events in $3. perf says "<not counted>" for what never ran: 0.
-measure() {
-    perf stat -x, -e "task-clock,context-switches$3" -p "$1" sleep "$2" 2>&1 | sed 's/<not counted>/0/' |
-        awk -F, '{ printf "%s=%s ", $3, $1 } END { print "" }'
+    echo "$label:"
+    for spec in "$a" "$b"; do
+        IFS='|' read -r name _ _ <<< "$spec"
+        echo "  $name: ms $(awk '{ printf "%.1f\n", $1 / 1000 }' "$work/s.$name.us" | stats); peak RSS KB $(stats < "$work/s.$name.kb")"
+    done
+    local first second
+    first=$(cut -d'|' -f1 <<< "$a") second=$(cut -d'|' -f1 <<< "$b")
+    echo "  medians: time $(ratio "$(median < "$work/s.$first.us")" "$(median < "$work/s.$second.us")"), \
+peak RSS $(ratio "$(median < "$work/s.$first.kb")" "$(median < "$work/s.$second.kb")")"
 }
 
+echo "== start-up to the first frame, $runs runs each, alternating"
+startup "X server (xcb)" "$runs" "game|QT_QPA_PLATFORM=xcb|$game" "bare|QT_QPA_PLATFORM=xcb|$bare"
+startup "offscreen" "$runs" "game|QT_QPA_PLATFORM=offscreen|$game" "bare|QT_QPA_PLATFORM=offscreen|$bare"
+startup "the game with its frames over the socket (its own choice) against shared memory (xcb)" "$runs" \
+    "socket|QT_QPA_PLATFORM=xcb|$game" "shm|QT_QPA_PLATFORM=xcb QT_XCB_NO_MITSHM=0|$game"
+
+export QT_QPA_PLATFORM=xcb
 perf probe -q -d 'probe_vorlek:*' 2>/dev/null || true
-# One probe a call: perf finds the step by its name, the repaint (which has a
-# cold clone) only by its address.
-address() { nm "$game" | awk -v want="$1" '$2 == "T" && $3 == want { print "0x" $1; exit }'; }
+# The repaint and the sound callback have cold clones: perf finds them by address.
+address() { nm "$game" | awk -v want="$1" '$2 ~ /^[tT]$/ && $3 == want { print "0x" $1; exit }' | sed 's/^0x0*/0x/'; }
 perf probe -q -x "$game" -a 'tick=_ZN6vorlek6Engine13OnGravityTickEv'
-perf probe -q -x "$game" -a "paint=$(address _ZN6vorlek2ui8MainView10paintEventEP11QPaintEvent | sed 's/^0x0*/0x/')"
+perf probe -q -x "$game" -a "fill=$(address _ZN6vorlek11SoundPlayer4Impl4FillEPvPhi)%return"
+
+# The wakings (voluntary context switches) of the game's sound thread so far; 0 while there is none.
+sound_wakings() {
+    local total=0
+    for task in /proc/"$1"/task/*; do
+        grep -q '^SDLAudio' "$task/comm" 2>/dev/null || continue
+        total=$((total + $(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status")))
+    done
+    echo "$total"
+}
 
 echo "== idle, no game, 10 s after start-up"
-idle() {  # label, environment, program
-    env $2 "$3" > /dev/null 2>&1 &
-    pid=$!
-    sleep 3
-    echo "$1: $(measure $pid 10 "$4")"
-    kill $pid; wait $pid 2>/dev/null || true; pid=
-}
-idle "game, sound on SDL's dummy device" SDL_AUDIODRIVER=dummy "$game" ,probe_vorlek:tick,probe_vorlek:paint
-idle "game, no sound device" SDL_AUDIODRIVER=none "$game" ,probe_vorlek:tick,probe_vorlek:paint
-idle "bare window" SDL_AUDIODRIVER=dummy "$bare" ""
+"$game" > /dev/null 2>&1 &
+pid=$!
+sleep 3
+before=$(sound_wakings $pid)
+perf stat -x, -e task-clock,context-switches -p $pid -o "$work/idle" sleep 10 > /dev/null 2>&1
+echo "game: $(awk -F, '/task-clock/ { t = $1 } /context-switches/ { c = $1 } END { printf "%.1f ms CPU, %d wakings", t, c }' "$work/idle"), sound thread $(( $(sound_wakings $pid) - before )) wakings"
+kill $pid; wait $pid 2>/dev/null || true; pid=
 
-echo "== playing at the 500 ms interval, 10 s from New Game"
+echo "== playing at the 500 ms interval with sound on, $pairs alternating pairs of 10 s"
+# perf stat from 3 s after exec (New Game is pressed at about 1 s) until the
+# program is stopped 10 s later; it follows every thread the program starts.
+play() {  # name, environment, program...
+    local name=$1 env=$2
+    shift 2
+    env $env perf stat -x, -e task-clock,context-switches -D 3000 -o "$work/p" -- "$@" > /dev/null 2>&1 &
+    pid=$!
+    if [ "$name" != bare ]; then
+        "$xkeys" wait "$title" 30 > /dev/null
+        sleep 0.3
+        "$xkeys" key "$title" F2
+        before=$(sound_wakings "$(pgrep -n -x vorlek)")
+    fi
+    sleep 13 &
+    wait $!
+    [ "$name" = game ] && echo $(( $(sound_wakings "$(pgrep -n -x vorlek)") - before )) >> "$work/play.sound"
+    pkill -INT -n -f "^$1" || true
+    wait $pid 2>/dev/null || true
+    pid=
+    awk -F, '/task-clock/ { print $1 }' "$work/p" >> "$work/play.$name.cpu"
+    awk -F, '/context-switches/ { print $1 }' "$work/p" >> "$work/play.$name.cs"
+}
+rm -f "$work"/play.*
+for _ in $(seq "$pairs"); do
+    play game "" "$game"
+    play bare "" "$bare" --repaint-well
+    play game-shm "QT_XCB_NO_MITSHM=0" "$game"
+done
+for name in game bare game-shm; do
+    echo "$name: CPU ms $(stats < "$work/play.$name.cpu"); wakings $(stats < "$work/play.$name.cs")"
+done
+echo "medians: game against bare, CPU $(ratio "$(median < "$work/play.game.cpu")" "$(median < "$work/play.bare.cpu")"); \
+the game (frames over the socket) against its frames through shared memory, CPU $(ratio "$(median < "$work/play.game.cpu")" "$(median < "$work/play.game-shm.cpu")")"
+echo "game's sound thread, wakings in about 12 s of play (24 steps): $(stats < "$work/play.sound")"
+
+# The delay from each gravity step to the first samples of its cue: the
+# return of the sound callback that hands them over.
 "$game" > /dev/null 2>&1 &
 pid=$!
 "$xkeys" wait "$title" 30 > /dev/null
-sleep 1
+sleep 0.5
 "$xkeys" key "$title" F2
-echo "game: $(measure $pid 10 ,probe_vorlek:tick,probe_vorlek:paint)"
+perf record -q -e probe_vorlek:tick -e probe_vorlek:fill__return -p $pid -o "$work/cue.data" sleep 10 2> /dev/null
 kill $pid; wait $pid 2>/dev/null || true; pid=
+perf script -i "$work/cue.data" -F time,event 2> /dev/null | tr -d ':' |
+    awk '$2 ~ /tick/ { t = $1; next } $2 ~ /fill/ && t { print ($1 - t) * 1000; t = 0 }' > "$work/cue.ms"
+echo "step to its cue's first samples, ms: $(stats < "$work/cue.ms") over $(wc -l < "$work/cue.ms") steps"
 
 echo "== fast drops at 1 ms: in each of 5 games, Down pressed for every piece, the pieces spread over the well"
 for round in 1 2 3 4 5; do
@@ -126,11 +186,28 @@ for round in 1 2 3 4 5; do
     echo "--- game over" >> "$work/drop.txt"
 done
 # Steps less than 20 ms apart belong to a fast drop; the CPU samples (one per
-# millisecond of CPU) that come between two such steps are their cost.
-awk -v gaps="$work/gaps" '
+# millisecond of CPU) that come between two such steps are their cost. The
+# first gap of each drop is the first fast step's.
+awk -v gaps="$work/gaps" -v first="$work/first" -v later="$work/later" '
     /game over/ { last = 0; next }
-    $2 ~ /tick/ { fast = last && $1 - last < 0.020; if (fast) { print ($1 - last) * 1000 > gaps; n++ } last = $1; next }
+    $2 ~ /tick/ { fast = last && $1 - last < 0.020
+                  if (fast) { gap = ($1 - last) * 1000; print gap > gaps; print gap > (infast ? later : first); n++ }
+                  infast = fast; last = $1; next }
     $2 ~ /task-clock/ { if (fast) cpu++ }
     END { printf "fast steps %d, CPU ms between them %d, CPU per fast step %.3f ms\n", n, cpu, cpu / n }' "$work/drop.txt"
 echo "milliseconds between fast steps: $(stats < "$work/gaps")"
+echo "first step of a drop: $(stats < "$work/first") ms; later steps: $(stats < "$work/later") ms; \
+medians $(ratio "$(median < "$work/first")" "$(median < "$work/later")")"
 awk '{ s += $1 } END { printf "steps per second over the fast drops: %.0f\n", NR * 1000 / s }' "$work/gaps"
+
+echo "== key press to the frame at the X server, 400 presses during a game"
+for choice in "frames over the socket (the game's choice)|" "frames through shared memory|QT_XCB_NO_MITSHM=0"; do
+    IFS='|' read -r label env <<< "$choice"
+    env $env "$game" > /dev/null 2>&1 &
+    pid=$!
+    "$xkeys" wait "$title" 30 > /dev/null
+    sleep 0.5
+    "$xkeys" key "$title" F2
+    echo "$label: $("$latency" "$title" 400)"
+    kill $pid; wait $pid 2>/dev/null || true; pid=
+done

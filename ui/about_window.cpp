@@ -14,7 +14,7 @@ constexpr auto kCredits =
     "and have a nice time!";
 }  // namespace
 
-AboutWindow::AboutWindow() : TexturedWidget(":/background-about.png") {
+AboutWindow::AboutWindow() : TexturedWidget("background-about") {
     setObjectName("aboutWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("About...");

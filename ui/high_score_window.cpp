@@ -12,7 +12,7 @@ QString FromModel(const std::string& text) { return QString::fromStdString(text)
 }  // namespace
 
 HighScoreWindow::HighScoreWindow(Events events)
-    : TexturedWidget(":/background-scores.png"), events_(std::move(events)) {
+    : TexturedWidget("background-scores"), events_(std::move(events)) {
     setObjectName("highScoreWindow");
     setWindowTitle("Hight Score");
     resize(kScoresClientSize);

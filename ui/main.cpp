@@ -89,6 +89,16 @@ int main(int argc, char** argv) {
     if (!options) return status;
 
     vorlek::ui::RoundScaleToWholePixels();
+    // Through shared memory, Qt's X11 back end waits for the server at every
+    // frame; the game's frames are a few cells each, and sent over the socket
+    // they cost a tenth less CPU and half the wakings in play, with the first
+    // frame as quick (BENCHMARKS.md). A user's own setting stands, and since
+    // Qt takes any value as "no shared memory", 0 is read as asking for it.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    } else if (qEnvironmentVariable("QT_XCB_NO_MITSHM") == "0") {
+        qunsetenv("QT_XCB_NO_MITSHM");
+    }
     const QtMessageHandler standard = qInstallMessageHandler(SayNoDisplay);
     QApplication app(argc, argv);
     qInstallMessageHandler(standard);

@@ -40,7 +40,7 @@ QPoint PreviewCellOrigin(int cell) {
     return {190 + 19 * column, 152 - 19 * row};
 }
 
-MainView::MainView(QWidget* parent) : TexturedWidget(":/background-main.png", parent) {
+MainView::MainView(QWidget* parent) : TexturedWidget("background-main", parent) {
     board_.fill(NoTile);
     preview_.fill(NoTile);
     setFixedSize(kMainClientSize);

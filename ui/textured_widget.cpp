@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "fonts.h"
+#include "pictures.h"
 
 namespace vorlek::ui {
 
@@ -26,7 +27,7 @@ QPixmap MirroredTile(const QImage& picture) {
 }  // namespace
 
 TexturedWidget::TexturedWidget(const QString& picture, QWidget* parent)
-    : QWidget(parent), picture_(picture) {
+    : QWidget(parent), picture_(Picture(picture)) {
     // Every pixel comes from the paint handlers; nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -38,11 +39,15 @@ void TexturedWidget::paintEvent(QPaintEvent*) {
 
 void TexturedWidget::PaintBackground(QPainter& painter) const {
     // The picture lies at the top-left corner; the painter is clipped to the
-    // region being repainted. Most windows are no larger than their picture,
-    // and then the mirrored copy is never made.
-    const bool fits = width() <= picture_.width() && height() <= picture_.height();
-    if (background_.isNull() || (!fits && background_.size() == picture_.size()))
-        background_ = fits ? QPixmap::fromImage(picture_) : MirroredTile(picture_);
+    // region being repainted.
+    // Where the picture covers the area it is drawn straight from the pixels
+    // built into the program, with no copy made; tiling, which a larger area
+    // needs, would also start threads of Qt's thread pool.
+    if (width() <= picture_.width() && height() <= picture_.height()) {
+        painter.drawImage(0, 0, picture_);
+        return;
+    }
+    if (background_.isNull()) background_ = MirroredTile(picture_);
     painter.drawTiledPixmap(rect(), background_);
 }
 

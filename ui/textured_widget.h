@@ -12,6 +12,7 @@ namespace vorlek::ui {
 
 class TexturedWidget : public QWidget {
   public:
+    // picture: the name of a built-in background (pictures.h)
     explicit TexturedWidget(const QString& picture, QWidget* parent = nullptr);
 
   protected:
@@ -21,7 +22,7 @@ class TexturedWidget : public QWidget {
 
   private:
     QImage picture_;
-    mutable QPixmap background_;  // the picture, mirrored past its edges once a larger area needs it
+    mutable QPixmap background_;  // the picture and its mirror images, made once a larger area needs them
 };
 
 }  // namespace vorlek::ui

@@ -1,35 +1,67 @@
 #include "wave_cues.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QTimer>
 
 #include "sound_player.h"
 
 namespace vorlek::ui {
+
 namespace {
 
-// Cues come at every gravity step while a game runs; this long after the last
-// one the game is over or silent, and the sound device is let go.
-constexpr int kIdleMilliseconds = 2000;
+// The cues of one event, of which only the last one that does not wait sounds:
+// in a landing step the step cue replaces the landing cue at once. It is
+// started once the event has been handled, so that it sounds from its first
+// sample instead of waiting for the device's next buffer.
+struct CueQueue : std::enable_shared_from_this<CueQueue> {
+    SoundPlayer player;
+    std::string folder;
+    std::string waiting;  // the wave to start when the event is done; empty for none
+
+    void Play(Cue cue) {
+        switch (cue) {
+            case Cue::Step: Later("/Down.wav"); break;
+            case Cue::Landing: Later("/Stop.wav"); break;
+            case Cue::Row:
+                waiting.clear();
+                player.PlaySync(folder + "/One.wav");
+                break;
+        }
+    }
+
+    void Later(const char* wave) {
+        const bool posted = !waiting.empty();
+        waiting = folder + wave;
+        if (posted) return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self = weak_from_this()] {
+                const auto queue = self.lock();  // gone with its window: nothing to play
+                if (queue && !queue->waiting.empty()) queue->player.PlayAsync(std::exchange(queue->waiting, {}));
+            },
+            Qt::QueuedConnection);
+    }
+};
 
 }  // namespace
 
+// The sound system is loaded and its device opened this long after the
+// program starts: out of the way of the first frame, and before the first cue
+// of a game, whose first step comes half a second after New Game.
+constexpr int kPrepareAfterMilliseconds = 250;
+
 CueSink WaveCues(const QString& soundFolder) {
-    auto player = std::make_shared<SoundPlayer>();
-    auto idle = std::make_shared<QTimer>();
-    idle->setSingleShot(true);
-    idle->setInterval(kIdleMilliseconds);
-    QObject::connect(idle.get(), &QTimer::timeout, [player] { player->Release(); });
-    const std::string folder = soundFolder.toStdString();
-    return [player, idle, folder](Cue cue) {
-        switch (cue) {
-            case Cue::Step: player->PlayAsync(folder + "/Down.wav"); break;
-            case Cue::Landing: player->PlayAsync(folder + "/Stop.wav"); break;
-            case Cue::Row: player->PlaySync(folder + "/One.wav"); break;
-        }
-        idle->start();
-    };
+    auto queue = std::make_shared<CueQueue>();
+    queue->folder = soundFolder.toStdString();
+    QTimer::singleShot(kPrepareAfterMilliseconds, QCoreApplication::instance(), [self = std::weak_ptr(queue)] {
+        if (const auto prepared = self.lock()) prepared->player.Prepare();
+    });
+    return [queue](Cue cue) { queue->Play(cue); };
 }
 
 }  // namespace vorlek::ui

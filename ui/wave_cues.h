@@ -13,7 +13,7 @@ using CueSink = std::function<void(Cue)>;
 
 // Step and landing cues start and return at once, each replacing the sound
 // still playing; the row cue returns when it has sounded. The sound device is
-// open only while cues keep coming.
+// open only while a cue sounds.
 CueSink WaveCues(const QString& soundFolder);
 
 }  // namespace vorlek::ui

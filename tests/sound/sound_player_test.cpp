@@ -3,11 +3,16 @@
 // silence is zero bytes, so any other byte in that file is sound.
 #include "sound_player.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <numbers>
 #include <ostream>
 #include <string>
@@ -34,8 +40,9 @@ void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
 }
 
 // A 440 Hz tone of the given length, 16-bit mono PCM at 44.1 kHz: not the
-// device's rate, so every play goes through the conversion.
-void WriteTone(const fs::path& path, int milliseconds) {
+// device's rate, so every play goes through the conversion. Of amplitude 0 it
+// is silence.
+void WriteTone(const fs::path& path, int milliseconds, double amplitude = 12000) {
     constexpr std::uint32_t rate = 44100;
     const std::uint32_t frames = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
     const std::uint32_t dataBytes = frames * 2;
@@ -54,7 +61,7 @@ void WriteTone(const fs::path& path, int milliseconds) {
     PutLittleEndian(out, dataBytes, 4);
     for (std::uint32_t i = 0; i < frames; ++i) {
         const double phase = 2 * std::numbers::pi * 440 * i / rate;
-        PutLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(12000 * std::sin(phase))), 2);
+        PutLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(amplitude * std::sin(phase))), 2);
     }
 }
 
@@ -66,6 +73,45 @@ Millis Elapsed(const std::function<void()>& call) {
     return Clock::now() - start;
 }
 
+// Reads what the disk driver writes into a named pipe, which survives the
+// device's closing and opening again, and counts the bytes.
+class PipeReader {
+  public:
+    explicit PipeReader(const fs::path& pipe) {
+        if (mkfifo(pipe.c_str(), 0600) != 0) return;
+        // Open for reading and writing: the pipe never ends, and every opening of the device finds a reader.
+        fd_ = open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+        thread_ = std::thread([this] { Read(); });
+    }
+    ~PipeReader() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) close(fd_);
+    }
+    bool Ready() const { return fd_ >= 0; }
+    std::uint64_t Total() const { return total_; }
+    std::uint64_t Sound() const { return sound_; }
+
+  private:
+    void Read() {
+        char buffer[1 << 16];
+        while (!stop_) {
+            pollfd ready{fd_, POLLIN, 0};
+            if (poll(&ready, 1, 20) <= 0) continue;
+            const ssize_t got = read(fd_, buffer, sizeof buffer);
+            if (got <= 0) continue;
+            sound_ += static_cast<std::uint64_t>(std::count_if(buffer, buffer + got, [](char b) { return b != 0; }));
+            total_ += static_cast<std::uint64_t>(got);
+        }
+    }
+
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::uint64_t> total_{0};
+    std::atomic<std::uint64_t> sound_{0};
+    std::thread thread_;
+};
+
 class SoundPlayerTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -73,11 +119,14 @@ class SoundPlayerTest : public testing::Test {
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         output_ = dir_ / "played.raw";
+        reader_ = std::make_unique<PipeReader>(output_);
+        ASSERT_TRUE(reader_->Ready());
         UseDriver("disk", output_);
         unsetenv("SDL_DISKAUDIODELAY");  // the driver then keeps pace with real time
     }
 
     void TearDown() override {
+        reader_.reset();
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
@@ -93,31 +142,53 @@ class SoundPlayerTest : public testing::Test {
         return (dir_ / name).string();
     }
 
-    std::uintmax_t OutputSize() const {
-        std::error_code error;
-        const std::uintmax_t size = fs::file_size(output_, error);
-        return error ? 0 : size;
+    // Non-zero bytes the device has played so far. The driver writes through a
+    // file buffer, which it empties when the device closes or when more is
+    // written: a cue of silence pushes out what was played before it (and
+    // replaces a cue still sounding). The reader is then let catch up.
+    std::size_t SoundBytes(SoundPlayer& player) {
+        if (silence_.empty()) {
+            WriteTone(dir_ / "silence.wav", 150, 0);
+            silence_ = (dir_ / "silence.wav").string();
+        }
+        player.PlaySync(silence_);
+        return SettledSound();
     }
 
-    // Non-zero bytes the device has played so far. The driver writes through a
-    // file buffer, so this first waits until a good deal more has been written
-    // (the device goes on playing silence), which pushes out what was played.
-    std::size_t SoundBytes() const {
-        const std::uintmax_t enough = OutputSize() + 32 * 1024;
-        for (const auto giveUp = Clock::now() + 3s; OutputSize() < enough && Clock::now() < giveUp;) {
+    // Non-zero bytes read once the reader has seen nothing new for a while.
+    std::size_t SettledSound() const {
+        std::uint64_t seen = reader_->Total();
+        auto still = Clock::now();
+        for (const auto giveUp = Clock::now() + 3s; Clock::now() < giveUp && Clock::now() - still < 150ms;) {
             std::this_thread::sleep_for(5ms);
+            if (reader_->Total() != seen) {
+                seen = reader_->Total();
+                still = Clock::now();
+            }
         }
-        std::ifstream in(output_, std::ios::binary);
-        std::size_t sound = 0;
-        for (auto byte = std::istreambuf_iterator<char>(in); byte != std::istreambuf_iterator<char>(); ++byte) {
-            if (*byte != 0) ++sound;
-        }
-        return sound;
+        return reader_->Sound();
     }
 
     fs::path dir_;
     fs::path output_;
+    std::string silence_;
+    std::unique_ptr<PipeReader> reader_;
 };
+
+// How often the device's thread has gone to sleep and been woken, by its
+// name; -1 while there is no such thread.
+long AudioThreadSwitches() {
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudio", 0) != 0) continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    }
+    return -1;
+}
 
 TEST_F(SoundPlayerTest, EachCueSoundsWholeAndOnce) {
     const std::string shortTone = Tone("short.wav", 50);
@@ -125,17 +196,17 @@ TEST_F(SoundPlayerTest, EachCueSoundsWholeAndOnce) {
     SoundPlayer player;
 
     player.PlaySync(shortTone);
-    const std::size_t shortSound = SoundBytes();
+    const std::size_t shortSound = SoundBytes(player);
     ASSERT_GT(shortSound, 0u);
 
     // Four times the length gives four times the sound, whichever the call.
     player.PlaySync(longTone);
-    const std::size_t afterSync = SoundBytes();
+    const std::size_t afterSync = SoundBytes(player);
     EXPECT_NEAR(static_cast<double>(afterSync - shortSound) / static_cast<double>(shortSound), 4.0, 0.5);
 
     player.PlayAsync(longTone);
     std::this_thread::sleep_for(300ms);
-    const std::size_t afterAsync = SoundBytes();
+    const std::size_t afterAsync = SoundBytes(player);
     EXPECT_NEAR(static_cast<double>(afterAsync - afterSync) / static_cast<double>(shortSound), 4.0, 0.5);
 }
 
@@ -152,7 +223,7 @@ TEST_F(SoundPlayerTest, AsyncCallReturnsWhileTheSoundGoesOn) {
     SoundPlayer player;
     EXPECT_LT(Elapsed([&] { player.PlayAsync(tone); }).count(), 250);
     std::this_thread::sleep_for(600ms);
-    EXPECT_GT(SoundBytes(), 0u);
+    EXPECT_GT(SoundBytes(player), 0u);
 }
 
 TEST_F(SoundPlayerTest, NewCueCutsTheOneSounding) {
@@ -167,9 +238,12 @@ TEST_F(SoundPlayerTest, NewCueCutsTheOneSounding) {
     // Had the long tone been left in the queue, the short one would end after it.
     EXPECT_LT(Millis(Clock::now() - start).count(), 1000);
 
-    const std::size_t played = SoundBytes();
     std::this_thread::sleep_for(300ms);  // the long tone would still be sounding
-    EXPECT_EQ(SoundBytes(), played);
+    player.Release();                    // and what was played is written out once the device has closed
+    // About 100 ms of the long tone and 50 ms of the short one, a buffer at
+    // most more: far from the 400 ms a long tone left sounding would have given.
+    constexpr double kBytesPerMillisecond = 48000 * 2 * 2 / 1000.0;
+    EXPECT_LT(static_cast<double>(SoundBytes(player)), 220 * kBytesPerMillisecond);
 }
 
 TEST_F(SoundPlayerTest, UnplayableFilePlaysNothingAndLeavesTheSoundingCue) {
@@ -189,7 +263,7 @@ TEST_F(SoundPlayerTest, UnplayableFilePlaysNothingAndLeavesTheSoundingCue) {
         player.PlayAsync(path);
         player.PlaySync(path);
     }
-    EXPECT_EQ(SoundBytes(), 0u);
+    EXPECT_EQ(SoundBytes(player), 0u);
 
     player.PlayAsync(tone);
     for (const std::string& path : unplayable) {
@@ -197,9 +271,10 @@ TEST_F(SoundPlayerTest, UnplayableFilePlaysNothingAndLeavesTheSoundingCue) {
         EXPECT_LT(Elapsed([&] { player.PlaySync(path); }).count(), 500) << path;
         player.PlayAsync(path);
     }
-    const std::size_t played = SoundBytes();
-    std::this_thread::sleep_for(100ms);
-    EXPECT_GT(SoundBytes(), played) << "the tone was stopped";
+    std::this_thread::sleep_for(400ms);
+    player.Release();  // what was played is written out once the device has closed
+    constexpr double kBytesPerMillisecond = 48000 * 2 * 2 / 1000.0;
+    EXPECT_GT(static_cast<double>(SoundBytes(player)), 300 * kBytesPerMillisecond) << "the tone was stopped";
 }
 
 TEST_F(SoundPlayerTest, FileThatCouldNotBeLoadedIsTakenOnceItChanges) {
@@ -209,11 +284,11 @@ TEST_F(SoundPlayerTest, FileThatCouldNotBeLoadedIsTakenOnceItChanges) {
     player.PlaySync(path.string());
     WriteText(path, "RIFF but nothing a wave needs");
     player.PlaySync(path.string());
-    EXPECT_EQ(SoundBytes(), 0u);
+    EXPECT_EQ(SoundBytes(player), 0u);
 
     WriteTone(path, 100);
     EXPECT_GE(Elapsed([&] { player.PlaySync(path.string()); }).count(), 90);
-    EXPECT_GT(SoundBytes(), 0u);
+    EXPECT_GT(SoundBytes(player), 0u);
 }
 
 struct BrokenDevice {
@@ -263,10 +338,24 @@ TEST_F(SoundPlayerTest, SaysAtMostOneLineWhenThereIsNoSound) {
     }
 }
 
+TEST_F(SoundPlayerTest, TheDeviceSleepsWhileNoCueSounds) {
+    const std::string tone = Tone("tone.wav", 100);
+    SoundPlayer player;
+    player.PlaySync(tone);
+    std::this_thread::sleep_for(50ms);
+    const long afterCue = AudioThreadSwitches();
+    ASSERT_GE(afterCue, 0) << "the device plays on a thread of its own";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(AudioThreadSwitches(), afterCue) << "the device's thread woke with no cue to sound";
+    player.PlaySync(tone);
+    EXPECT_GT(AudioThreadSwitches(), afterCue) << "a cue wakes it";
+    EXPECT_GT(SoundBytes(player), 0u);
+}
+
 TEST_F(SoundPlayerTest, AReleasedDeviceOpensAgainAtTheNextCue) {
     SoundPlayer player;
     player.PlaySync(Tone("first.wav", 50));
-    const std::size_t afterFirst = SoundBytes();
+    const std::size_t afterFirst = SoundBytes(player);
     ASSERT_GT(afterFirst, 0u);
     player.Release();
     const std::string second = Tone("second.wav", 200);

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "pictures.h"
 #include "tile_pictures.h"
 #include "window_fixture.h"
 
@@ -13,7 +14,7 @@ namespace {
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kGrid = 0xFF404040;
 
-QImage Background() { return QImage(":/background-main.png").convertToFormat(QImage::Format_RGB32); }
+QImage Background() { return Picture("background-main"); }
 
 QPoint Cell(int column, int row) { return BoardCellOrigin(CellIndex(column, row)); }
 
@@ -170,16 +171,22 @@ TEST(EmptyTilePicture, IsBlackButForItsGreyRightColumnAndBottomRow) {
     EXPECT_FALSE(QPixmap::fromImage(image).hasAlphaChannel());
 }
 
-TEST(Pictures, AreBuiltIntoTheProgramAtTheirSizes) {
-    struct Picture {
-        const char* path;
+TEST(Pictures, AreBuiltIntoTheProgramPixelForPixelAsDrawn) {
+    struct Expected {
+        const char* name;
         QSize size;
     };
-    for (const Picture& p :
-         {Picture{":/background-main.png", {290, 400}}, Picture{":/background-about.png", {300, 160}},
-          Picture{":/background-scores.png", {400, 400}}, Picture{":/icon.png", {64, 64}}}) {
-        EXPECT_EQ(QImage(p.path).size(), p.size) << p.path;
+    for (const Expected& e : {Expected{"background-main", {290, 400}}, Expected{"background-about", {300, 160}},
+                              Expected{"background-scores", {400, 400}}}) {
+        SCOPED_TRACE(e.name);
+        const QImage built = Picture(e.name);
+        ASSERT_EQ(built.size(), e.size);
+        const QImage drawn =
+            QImage(QString(VORLEK_ASSETS_DIR "/") + e.name + ".png").convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(built == drawn) << "the built-in pixels differ from the picture in assets/";
     }
+    EXPECT_TRUE(Picture("no-such-picture").isNull());
+    EXPECT_EQ(QImage(":/icon.png").size(), QSize(64, 64));
 }
 
 TEST_F(WindowTest, LabelsUseCourierNewBoldOrItsMetricTwin) {

@@ -14,11 +14,13 @@ class SoundPlayer {
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
+    // Loads the sound system and opens the device now, ahead of the first cue.
+    void Prepare();
     // Starts the wave file at path and returns at once, replacing any sound still playing.
     void PlayAsync(const std::string& path);
     // Plays the wave file at path, replacing any sound still playing, and returns when it has ended.
     void PlaySync(const std::string& path);
-    // Stops any sound and closes the device until the next cue, so that an idle program does no sound work.
+    // Stops any sound and closes the device until the next cue.
     void Release();
 
   private:
