@@ -1,4 +1,4 @@
-// vorlek-script [--scores FILE] [SCRIPT]: plays a script of window events
+// vorlek-script [--scores FILE] [--check] [SCRIPT]: plays a script of window events
 // without a window and prints what the window would show.
 #include <cerrno>
 #include <cstring>
@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "script_runner.h"
@@ -17,7 +18,7 @@ int CannotRead(const std::string& path) {
     return vorlek::ScriptRunner::Failed;
 }
 
-constexpr const char* kUsage = "usage: vorlek-script [--scores FILE] [SCRIPT]\n";
+constexpr const char* kUsage = "usage: vorlek-script [--scores FILE] [--check] [SCRIPT]\n";
 
 int Usage() {
     std::cerr << kUsage;
@@ -30,6 +31,8 @@ int Help() {
                  "prints what the window would show. SCRIPT is read from standard input when it is\n"
                  "missing or -. See vorlek-script(6) for the commands.\n\n"
                  "  --scores FILE   the high-score table's file\n"
+                 "  --check         SCRIPT is a recorded game: replay it and compare its end with the\n"
+                 "                  recorded one (from the recorded score file, unless --scores is given)\n"
                  "  --help          show this help and end\n"
                  "  --version       show the version and end\n";
     return vorlek::ScriptRunner::Ok;
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
     std::string scriptPath = "-";
     std::optional<std::filesystem::path> scoresPath;
     bool haveScript = false;
+    bool check = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return Help();
@@ -48,7 +52,9 @@ int main(int argc, char** argv) {
             std::cout << "vorlek-script " << VORLEK_VERSION << '\n';
             return vorlek::ScriptRunner::Ok;
         }
-        if (arg == "--scores") {
+        if (arg == "--check") {
+            check = true;
+        } else if (arg == "--scores") {
             if (++i >= argc) return Usage();
             scoresPath = argv[i];
         } else if (arg.size() > 1 && arg[0] == '-' ) {
@@ -61,18 +67,31 @@ int main(int argc, char** argv) {
         }
     }
     std::ios::sync_with_stdio(false);
-    vorlek::ScriptRunner runner(std::cout, std::cerr,
-                                scoresPath ? vorlek::ScoreFiles{*scoresPath, {}, false} : vorlek::DefaultScoreFiles());
-    if (scriptPath == "-") return runner.Run(std::cin);
-    // A folder opens as a stream too, and only its first read would fail.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(scriptPath, ignored)) {
-        errno = EISDIR;
-        return CannotRead(scriptPath);
+    std::istream* input = &std::cin;
+    std::ifstream file;
+    if (scriptPath != "-") {
+        // A folder opens as a stream too, and only its first read would fail.
+        std::error_code ignored;
+        if (std::filesystem::is_directory(scriptPath, ignored)) {
+            errno = EISDIR;
+            return CannotRead(scriptPath);
+        }
+        file.open(scriptPath, std::ios::binary);
+        if (!file) return CannotRead(scriptPath);
+        input = &file;
     }
-    std::ifstream script(scriptPath, std::ios::binary);
-    if (!script) return CannotRead(scriptPath);
-    const int status = runner.Run(script);
-    if (status == vorlek::ScriptRunner::Ok && script.bad()) return CannotRead(scriptPath);
+    int status = vorlek::ScriptRunner::Ok;
+    if (check) {
+        std::ostringstream text;
+        text << input->rdbuf();
+        if (input->bad()) return CannotRead(scriptPath);
+        status = vorlek::CheckRecordedGame(text.str(), scoresPath, std::cout, std::cerr);
+    } else {
+        vorlek::ScriptRunner runner(std::cout, std::cerr,
+                                    scoresPath ? vorlek::ScoreFiles{*scoresPath, {}, false} : vorlek::DefaultScoreFiles());
+        status = runner.Run(*input);
+        if (status == vorlek::ScriptRunner::Ok && input->bad()) return CannotRead(scriptPath);
+    }
+    std::cout.flush();
     return status;
 }

@@ -4,24 +4,22 @@
 
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "headless_window.h"
-#include "vorlek/high_score_table.h"
+#include "script_interpreter.h"
 #include "vorlek/game.h"
+#include "vorlek/high_score_table.h"
 
 namespace vorlek {
 
-// At most the first 200 characters of a piece of input that an error line
-// quotes, so that one long line does not make a longer message.
-std::string ClippedForMessage(std::string_view text);
-
-class ScriptRunner {
+class ScriptRunner final : private ScriptTarget {
   public:
-    enum Status { Ok = 0, Failed = 2 };
+    enum Status { Ok = 0, Differs = 1, Failed = 2 };
 
     // out gets the operation lines and prints; err the error of a bad line and
     // of a failed save; scores is where the high-score table is kept.
@@ -37,10 +35,10 @@ class ScriptRunner {
     const Game& GameValue() const { return game_; }
     const HeadlessWindow& Window() const { return window_; }
     const HighScoreTable& Table() const { return table_; }
+    // The lines of the last print, without the operation lines.
+    const std::string& LastPrint() const { return lastPrint_; }
 
   private:
-    enum class Outcome { Next, End, Error };
-
     // Logs what the high-score window does; a failed save goes to err as well.
     class TableLog final : public HighScoreListener {
       public:
@@ -55,38 +53,37 @@ class ScriptRunner {
         std::ostream& err_;
     };
 
-    // One script line: the line as read, its first word and the words after it.
-    struct Command {
-        std::string_view line;
-        std::string_view name;
-        std::vector<std::string_view> words;
-    };
-
-    Outcome Execute(std::string_view line);
-    Outcome Fail(std::string message);
-    Outcome Menu(const Command& command);
-    Outcome Answer(const Command& command);
-    Outcome Tick(const Command& command);
-    Outcome Key(const Command& command);  // key and keyup
-    Outcome Type(const Command& command);
-    Outcome Button(const Command& command);  // ok and close
-    Outcome Draws(const Command& command);   // next and rnd
-    Outcome Seed(const Command& command);
-    Outcome Row(const Command& command);
-    Outcome Piece(const Command& command);
-    Outcome Set(const Command& command);
-    Outcome Print(const Command& command);
-    Outcome Log(const Command& command);
-    std::string StateText() const;
-    std::string TableText() const;
+    bool Menu(MenuItem item) override;
+    void Answer(bool yes) override { window_.SetAnswer(yes); }
+    void Tick(long count) override;
+    void KeyDown(int code) override;
+    void KeyUp(int code) override;
+    void Type(std::string text) override { table_.EditName(std::move(text)); }
+    void PressOk() override { table_.PressOk(); }
+    void PressCloseBox() override { table_.PressCloseBox(); }
+    void At(long) override {}
+    void QueueDraws(const std::vector<double>& draws) override;
+    void Seed(std::uint64_t seed) override { window_.Seed(seed); }
+    void SetRow(int row, const std::array<Tile, BoardColumns>& cells) override;
+    bool SetPiece(int type, int rotation, int column, int row) override;
+    void Set(Field field, std::int16_t value) override;
+    void Print() override;
+    void Log(bool on) override { window_.SetLogging(on); }
 
     std::ostream& out_;
     std::ostream& err_;
-    std::string error_;
     Game game_;
     HeadlessWindow window_;
     TableLog tableLog_;
     HighScoreTable table_;
+    std::string lastPrint_;
 };
+
+// Runs a recorded game and compares its last print with the state recorded
+// after it: one line "replay matches" on out and Ok, or the first line that
+// differs and Differs. Without a file for the table, it starts from the
+// recorded bytes in a scratch file.
+ScriptRunner::Status CheckRecordedGame(std::string_view script, const std::optional<std::filesystem::path>& scores,
+                                       std::ostream& out, std::ostream& err);
 
 }  // namespace vorlek

@@ -76,8 +76,11 @@ void HighScoreWindow::FocusNameBox() {
 }
 
 void HighScoreWindow::closeEvent(QCloseEvent* event) {
-    if (!detached_) events_.closeBox();
-    event->accept();
+    if (detached_ || events_.closeBox()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 }  // namespace vorlek::ui

@@ -19,7 +19,7 @@ class HighScoreWindow final : public TexturedWidget {
   public:
     struct Events {
         std::function<void()> ok;
-        std::function<void()> closeBox;
+        std::function<bool()> closeBox;  // whether the window may close
         std::function<void(const QString&)> nameEdited;
     };
 
@@ -32,6 +32,8 @@ class HighScoreWindow final : public TexturedWidget {
     void FocusNameBox();
     // The table has let the window go: its OK, close box and name box no longer reach it.
     void Detach() { detached_ = true; }
+    // A game is being shown, not played: the name box takes no typing.
+    void WatchOnly() { nameBox_->setReadOnly(true); }
 
     QLabel& NameLabel(int r) const { return *nameLabels_[static_cast<std::size_t>(r)]; }
     QLabel& ScoreLabel(int r) const { return *scoreLabels_[static_cast<std::size_t>(r)]; }

@@ -5,9 +5,12 @@
 
 #include <QMessageBox>
 
+#include "recorded_game.h"
+
 namespace vorlek::ui {
 
-HighScores::HighScores(ScoreFiles files) : table_(std::move(files), *this) {}
+HighScores::HighScores(ScoreFiles files, EventHook eventHook, bool watchOnly)
+    : table_(std::move(files), *this), eventHook_(std::move(eventHook)), watchOnly_(watchOnly) {}
 
 HighScores::~HighScores() { Discard(); }
 
@@ -23,20 +26,54 @@ void HighScores::ShowTopTen() {
     Redraw();
 }
 
+void HighScores::Type(const std::string& text) {
+    Event(script::TypeLine(text), [this, &text] {
+        table_.EditName(text);
+        Redraw();
+    });
+}
+
+void HighScores::PressOk() {
+    Event("ok", [this] {
+        table_.PressOk();
+        Redraw();
+    });
+}
+
+void HighScores::PressCloseBox() {
+    Event("close", [this] { table_.PressCloseBox(); });
+}
+
 void HighScores::Discard() { delete window_.data(); }
+
+void HighScores::Event(std::string_view line, const std::function<void()>& action) {
+    if (eventHook_) {
+        eventHook_(line, action);
+    } else {
+        action();
+    }
+}
 
 void HighScores::OnShown() {
     if (!window_) {
+        // While a recorded game plays, the player only watches.
         HighScoreWindow::Events events{
             .ok =
                 [this] {
-                    table_.PressOk();
-                    Redraw();
+                    if (!watchOnly_) PressOk();
                 },
-            .closeBox = [this] { table_.PressCloseBox(); },
-            .nameEdited = [this](const QString& text) { table_.EditName(text.toStdString()); },
+            .closeBox =
+                [this] {
+                    if (!watchOnly_) PressCloseBox();
+                    return !watchOnly_;
+                },
+            .nameEdited =
+                [this](const QString& text) {
+                    if (!watchOnly_) Type(text.toStdString());
+                },
         };
         window_ = new HighScoreWindow(std::move(events));
+        if (watchOnly_) window_->WatchOnly();
         // The name box is still hidden here, so OK is the control that takes the focus.
         window_->FocusOk();
     }

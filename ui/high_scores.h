@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include <QPointer>
 
@@ -14,13 +17,22 @@ namespace vorlek::ui {
 
 class HighScores final : public HighScoreListener {
   public:
-    explicit HighScores(ScoreFiles files);
+    // Carries out an event of the window, named by its script line, by calling action.
+    using EventHook = std::function<void(std::string_view line, const std::function<void()>& action)>;
+
+    // With watchOnly, the player's actions on the window are refused: a
+    // recorded game plays on it.
+    explicit HighScores(ScoreFiles files, EventHook eventHook = {}, bool watchOnly = false);
     ~HighScores() override;
     HighScores(const HighScores&) = delete;
     HighScores& operator=(const HighScores&) = delete;
 
     void OfferHighScore(std::int16_t score);  // a game ended
     void ShowTopTen();
+    // What the window's controls do.
+    void Type(const std::string& text);
+    void PressOk();
+    void PressCloseBox();
     // The program ends: the window goes, and nothing is saved.
     void Discard();
 
@@ -34,8 +46,11 @@ class HighScores final : public HighScoreListener {
     // Told to the player on the window, which stays until the player has read it.
     void OnSaveFailed(std::string_view reason) override;
     void Redraw();
+    void Event(std::string_view line, const std::function<void()>& action);
 
     HighScoreTable table_;
+    EventHook eventHook_;
+    bool watchOnly_;
     QPointer<HighScoreWindow> window_;
     QString saveFailure_;  // of the OK in hand, told once the table has let its window go
 };

@@ -1,27 +1,34 @@
 // vorlek: the game in its window. See usage below, and vorlek(6).
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "main_window.h"
+#include "recording.h"
+#include "replay.h"
 #include "program_files.h"
 #include "scaling.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: vorlek [--scores FILE] [--help] [--version]\n";
+constexpr const char* kUsage =
+    "usage: vorlek [--scores FILE] [--record FILE] [--replay FILE] [--help] [--version]\n";
 
 struct Options {
     QString scores;                   // --scores FILE: the table's file
+    QString record;                   // --record FILE: where the game is recorded
+    QString replay;                   // --replay FILE: the recorded game to show
     bool quitAfterFirstFrame = false;  // for the benchmarks: end once the window has painted
 };
 
@@ -32,6 +39,8 @@ void PrintHelp() {
                 "Left and Right move a piece, Up turns it, Down drops it, Q makes it a single block;\n"
                 "F2 starts a new game, F3 pauses it.\n\n"
                 "  --scores FILE   keep the high scores in FILE\n"
+                "  --record FILE   record the game into FILE, to be replayed later\n"
+                "  --replay FILE   show the game recorded in FILE; F2 ends the show\n"
                 "  --help          show this help and end\n"
                 "  --version       show the version and end\n\n"
                 "High scores: %s\n"
@@ -54,12 +63,16 @@ std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
             status = 0;
             return std::nullopt;
         }
-        if (arg == "--scores" && i + 1 < argc) {
-            options.scores = QString::fromLocal8Bit(argv[++i]);
+        QString* file = arg == "--scores" ? &options.scores
+                        : arg == "--record" ? &options.record
+                        : arg == "--replay" ? &options.replay
+                                            : nullptr;
+        if (file != nullptr && i + 1 < argc) {
+            *file = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--quit-after-first-frame") {
             options.quitAfterFirstFrame = true;
         } else {
-            std::fprintf(stderr, "vorlek: %s '%s'\n%s", arg == "--scores" ? "no file after" : "unknown argument",
+            std::fprintf(stderr, "vorlek: %s '%s'\n%s", file != nullptr ? "no file after" : "unknown argument",
                          argv[i], kUsage);
             status = 2;
             return std::nullopt;
@@ -110,10 +123,35 @@ int main(int argc, char** argv) {
 
     vorlek::ui::Surroundings surroundings;
     surroundings.scores = vorlek::ui::ScoreFilesFor(options->scores);
+    QString replayError;
+    std::optional<vorlek::ui::ReplayScript> replay;
+    if (!options->replay.isEmpty()) replay = vorlek::ui::ReadReplay(options->replay, replayError);
+    std::unique_ptr<vorlek::ui::Recording> recording;
+    if (!options->record.isEmpty()) {
+        // A recording of a recorded game starts from the table that game started from.
+        const std::string scoreBytes = replay ? replay->scoreBytes : vorlek::StartingBytes(surroundings.scores);
+        QString reason;
+        recording = vorlek::ui::Recording::Start(options->record, scoreBytes, reason);
+        if (!recording) {
+            std::fprintf(stderr, "vorlek: cannot record into %s: %s\n", options->record.toLocal8Bit().constData(),
+                         reason.toLocal8Bit().constData());
+            return 1;
+        }
+    }
+
     vorlek::ui::MainWindow window(std::move(surroundings));
+    if (recording) window.Record(std::move(recording));
     if (options->quitAfterFirstFrame)
         window.OnFirstFrame([] { QTimer::singleShot(0, [] { QCoreApplication::exit(0); }); });
     window.show();
     window.activateWindow();
+    if (replay) {
+        window.Watch(std::move(*replay));
+    } else if (!options->replay.isEmpty()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, "VORLEK Classic 2.0",
+                                    options->replay + " cannot be replayed.\n\n" + replayError, QMessageBox::Ok, &window);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
     return app.exec();
 }

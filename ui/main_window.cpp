@@ -13,6 +13,8 @@
 
 #include "confirm_box.h"
 #include "program_files.h"
+#include "recorded_game.h"
+#include "script_state.h"
 #include "vorlek/clock_random.h"
 
 namespace vorlek::ui {
@@ -28,7 +30,7 @@ QString FromModel(std::string_view text) { return QString::fromUtf8(text.data(),
 MainWindow::MainWindow(Surroundings surroundings)
     : surroundings_(std::move(surroundings)),
       view_(new MainView(this)),
-      keys_([this](int key) { OnKeyDown(KeyOf(key)); }, [this](int) { OnKeyUp(); }) {
+      keys_([this](int key) { OnKeyDown(KeyOf(key)); }, [this](int key) { OnKeyUp(KeyOf(key)); }) {
     FillDefaults();
     setObjectName("mainWindow");
     setWindowTitle("VORLEK Classic 2.0");
@@ -43,20 +45,40 @@ MainWindow::MainWindow(Surroundings surroundings)
     gravityTimer_.setTimerType(Qt::PreciseTimer);
     connect(&gravityTimer_, &QTimer::timeout, this, [this] { OnGravityTick(); });
 
-    highScores_ = std::make_unique<HighScores>(surroundings_.scores);
-    platform_ = std::make_unique<WindowPlatform>(PlatformParts{
+    highScores_ = std::make_unique<HighScores>(
+        surroundings_.scores, [this](std::string_view line, const std::function<void()>& action) { Recorded(line, action); });
+    platform_ = std::make_unique<WindowPlatform>(Parts());
+
+    Run([](Engine& engine) { engine.OnLoad(); });
+}
+
+PlatformParts MainWindow::Parts() {
+    // A recorded game shown answers and draws as it did when it was played;
+    // a recording keeps every answer and draw with the event that asked for it.
+    return PlatformParts{
         .view = view_,
         .gravityTimer = &gravityTimer_,
         .marks = &marks_,
         .owner = this,
-        .confirm = surroundings_.confirm,
+        .confirm =
+            [this](QWidget* owner, const QString& text, const QString& title) {
+                const bool yes = replay_ ? replay_->AnswerYes() : surroundings_.confirm(owner, text, title);
+                if (recording_) recording_->Answer(yes);
+                return yes;
+            },
         .playCue = surroundings_.playCue,
-        .random = surroundings_.random,
-        .reseed = surroundings_.reseed,
+        .random =
+            [this] {
+                const double u = replay_ ? replay_->Draw() : surroundings_.random();
+                if (recording_) recording_->Draw(u);
+                return u;
+            },
+        .reseed =
+            [this] {
+                if (!replay_) surroundings_.reseed();
+            },
         .offerHighScore = [this](std::int16_t score) { highScores_->OfferHighScore(score); },
-    });
-
-    Run([](Engine& engine) { engine.OnLoad(); });
+    };
 }
 
 MainWindow::~MainWindow() { CloseOtherWindows(); }
@@ -80,20 +102,62 @@ void MainWindow::Run(Handler handler) {
     view_->Show(game_);
 }
 
+template <typename Action>
+void MainWindow::Recorded(std::string_view line, Action action) {
+    if (!recording_) return action();
+    // The time the event came, written once it is known what it drew and asked.
+    const long at = recording_->Now();
+    action();
+    if (recording_) recording_->Event(at, line);
+}
+
 void MainWindow::OnGravityTick() {
-    Run([](Engine& engine) { engine.OnGravityTick(); });
+    Recorded("tick", [this] { Run([](Engine& engine) { engine.OnGravityTick(); }); });
 }
 
 void MainWindow::OnKeyDown(Key key) {
-    Run([key](Engine& engine) { engine.OnKeyDown(key); });
+    Recorded(script::KeyLine(true, key), [this, key] { Run([key](Engine& engine) { engine.OnKeyDown(key); }); });
 }
 
-void MainWindow::OnKeyUp() {
-    Run([](Engine& engine) { engine.OnKeyUp(); });
+void MainWindow::OnKeyUp(Key key) {
+    Recorded(script::KeyLine(false, key), [this] { Run([](Engine& engine) { engine.OnKeyUp(); }); });
 }
 
-void MainWindow::OnNewGame() {
-    Run([](Engine& engine) { engine.OnNewGame(); });
+std::string MainWindow::StateText() const {
+    Readouts labels;
+    for (std::size_t i = 0; i < kLabelCount; ++i) {
+        const auto label = static_cast<Label>(i);
+        labels.SetText(label, view_->ReadoutLabel(label).text().toStdString());
+        labels.SetShown(label, !view_->ReadoutLabel(label).isHidden());
+    }
+    return vorlek::StateText(
+        {game_, labels, game_.timerEnabled, gravityTimer_.interval(), marks_, highScores_->Table()});
+}
+
+// --- recorded games ------------------------------------------------------------------
+
+void MainWindow::Watch(ReplayScript script) {
+    replay_ = std::make_unique<Replay>(std::move(script), *this);
+    platform_->HoldTimer(true);
+    highScores_->Discard();
+    highScores_ = std::make_unique<HighScores>(
+        replay_->Scores(), [this](std::string_view line, const std::function<void()>& action) { Recorded(line, action); },
+        true);
+    setWindowTitle("VORLEK Classic 2.0 - Replay");
+    for (QAction* action : items_) action->setEnabled(false);
+    Item(MenuItem::NewGame).setEnabled(true);
+    Item(MenuItem::Exit).setEnabled(true);
+    replay_->Start();
+}
+
+void MainWindow::EndWatching() {
+    highScores_->Discard();
+    highScores_ = std::make_unique<HighScores>(
+        surroundings_.scores, [this](std::string_view line, const std::function<void()>& action) { Recorded(line, action); });
+    replay_.reset();
+    setWindowTitle("VORLEK Classic 2.0");
+    for (QAction* action : items_) action->setEnabled(true);
+    platform_->HoldTimer(false);
 }
 
 // --- menus ----------------------------------------------------------------------------
@@ -119,24 +183,38 @@ void MainWindow::BuildMenus() {
         }
         action->setCheckable(entry.option.has_value());
         items_[static_cast<std::size_t>(entry.item)] = action;
-        connect(action, &QAction::triggered, this, [this, item = entry.item] { OnMenu(item); });
+        connect(action, &QAction::triggered, this, [this, item = entry.item] { OnChosen(item); });
     }
     ShowMarks();
 }
 
-void MainWindow::OnMenu(MenuItem item) {
-    switch (item) {
-        case MenuItem::NewGame: OnNewGame(); break;
-        case MenuItem::Pause: Run([](Engine& engine) { engine.OnPause(); }); break;
-        case MenuItem::Exit: OnExit(); break;
-        case MenuItem::TopTen: highScores_->ShowTopTen(); break;
-        case MenuItem::About: OnAbout(); break;
-        default:
-            marks_.Click(item);
-            // Qt has just toggled the clicked item itself; the marks say what it shows.
-            ShowMarks();
-            break;
+void MainWindow::OnChosen(MenuItem item) {
+    if (replay_) {
+        // Only New Game and Exit are open while a recorded game is shown, and New Game ends the show.
+        if (item != MenuItem::NewGame && item != MenuItem::Exit) return;
+        if (item == MenuItem::NewGame) EndWatching();
     }
+    // A key released just before belongs before the item, and is handed on first.
+    keys_.Flush();
+    Perform(item);
+}
+
+void MainWindow::Perform(MenuItem item) {
+    if (item == MenuItem::Exit && recording_) recording_->End(StateText());
+    Recorded(script::MenuLine(item), [this, item] {
+        switch (item) {
+            case MenuItem::NewGame: Run([](Engine& engine) { engine.OnNewGame(); }); break;
+            case MenuItem::Pause: Run([](Engine& engine) { engine.OnPause(); }); break;
+            case MenuItem::Exit: OnExit(); break;
+            case MenuItem::TopTen: highScores_->ShowTopTen(); break;
+            case MenuItem::About: OnAbout(); break;
+            default:
+                marks_.Click(item);
+                // Qt has just toggled the clicked item itself; the marks say what it shows.
+                ShowMarks();
+                break;
+        }
+    });
 }
 
 void MainWindow::ShowMarks() {
@@ -163,13 +241,17 @@ void MainWindow::CloseOtherWindows() {
 
 // --- keys and closing -------------------------------------------------------------------
 
-void MainWindow::keyPressEvent(QKeyEvent* event) { keys_.Press(event->key(), event->timestamp()); }
+// The keys of a player who watches a recorded game do not reach it.
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (!replay_) keys_.Press(event->key(), event->timestamp());
+}
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
-    keys_.Release(event->key(), event->timestamp(), event->isAutoRepeat());
+    if (!replay_) keys_.Release(event->key(), event->timestamp(), event->isAutoRepeat());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (recording_) recording_->End(StateText());
     // The other windows close with the main window, their entries unsaved.
     CloseOtherWindows();
     event->accept();

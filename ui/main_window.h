@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include <QAction>
 #include <QMainWindow>
@@ -16,6 +18,8 @@
 #include "high_scores.h"
 #include "key_input.h"
 #include "main_view.h"
+#include "recording.h"
+#include "replay.h"
 #include "vorlek/engine.h"
 #include "vorlek/window_model.h"
 #include "window_platform.h"
@@ -42,8 +46,18 @@ class MainWindow final : public QMainWindow {
     // Window events, each handed to the engine.
     void OnGravityTick();
     void OnKeyDown(Key key);
-    void OnKeyUp();
-    void OnNewGame();
+    void OnKeyUp(Key key);
+    // A menu item chosen, by the player or by the recorded game shown.
+    void Perform(MenuItem item);
+
+    // Every event from now on goes into the recording as well.
+    void Record(std::unique_ptr<Recording> recording) { recording_ = std::move(recording); }
+    // Shows a recorded game, with its own table, until the player starts a
+    // game with New Game; the player's keys and other items do nothing meanwhile.
+    void Watch(ReplayScript script);
+    const Replay* Watched() const { return replay_.get(); }
+    // What a print of the window's state shows now.
+    std::string StateText() const;
 
     void OnFirstFrame(std::function<void()> callback) { view_->OnFirstFrame(std::move(callback)); }
 
@@ -64,10 +78,14 @@ class MainWindow final : public QMainWindow {
   private:
     template <typename Handler>
     void Run(Handler handler);
+    template <typename Action>
+    void Recorded(std::string_view line, Action action);
     void FillDefaults();
+    PlatformParts Parts();
     void BuildMenus();
-    void OnMenu(MenuItem item);
+    void OnChosen(MenuItem item);
     void ShowMarks();
+    void EndWatching();
     void OnExit();
     void OnAbout();
     void CloseOtherWindows();
@@ -82,6 +100,8 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<WindowPlatform> platform_;
     KeyRepeatFilter keys_;
     QPointer<AboutWindow> about_;
+    std::unique_ptr<Recording> recording_;
+    std::unique_ptr<Replay> replay_;
 };
 
 }  // namespace vorlek::ui

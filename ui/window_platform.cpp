@@ -13,12 +13,18 @@ void WindowPlatform::SetLabelText(Label label, std::string_view text) {
 void WindowPlatform::SetLabelVisible(Label label, bool visible) { parts_.view->ReadoutLabel(label).setVisible(visible); }
 
 void WindowPlatform::SetTimerEnabled(bool enabled) {
+    enabled_ = enabled;
     // Enabling a running timer leaves its count as it is.
-    if (enabled) {
+    if (enabled && !held_) {
         if (!parts_.gravityTimer->isActive()) parts_.gravityTimer->start();
     } else {
         parts_.gravityTimer->stop();
     }
+}
+
+void WindowPlatform::HoldTimer(bool held) {
+    held_ = held;
+    SetTimerEnabled(enabled_);
 }
 
 bool WindowPlatform::Confirm(std::string_view text, std::string_view title) {

@@ -37,6 +37,8 @@ class WindowPlatform final : public Platform {
     void SetLabelVisible(Label label, bool visible) override;
     void SetTimerInterval(int milliseconds) override { parts_.gravityTimer->setInterval(milliseconds); }
     void SetTimerEnabled(bool enabled) override;
+    // While held, the timer does not run; its firings come from elsewhere.
+    void HoldTimer(bool held);
     bool IsChecked(Option option) const override { return parts_.marks->IsChecked(option); }
     bool Confirm(std::string_view text, std::string_view title) override;
     void PlayCue(Cue cue) override { parts_.playCue(cue); }
@@ -46,6 +48,8 @@ class WindowPlatform final : public Platform {
 
   private:
     PlatformParts parts_;
+    bool enabled_ = false;  // as the engine last asked
+    bool held_ = false;
 };
 
 }  // namespace vorlek::ui

@@ -103,27 +103,35 @@ Descriptor OpenForReading(const fs::path& file, Failure& failure) {
     return failure ? Descriptor() : std::move(fd);
 }
 
-ReadOutcome ReadResolved(const fs::path& file, ScoreRows& rows) {
+// Reads the resolved file, at most kMaxFileBytes of it, handing each piece to feed.
+template <typename Feed>
+ReadOutcome ReadResolvedBytes(const fs::path& file, Feed feed) {
     Failure failure;
     Descriptor fd = OpenForReading(file, failure);
     if (failure) return {ReadResult::Refused, *failure};
     if (!fd.valid()) return {ReadResult::NoFile, ""};
-    // Rows change only once the whole file has been read, so that a read that
-    // fails half way leaves them as they were.
-    ScoreRows read = rows;
-    ScoreReader reader(read);
     char buffer[1 << 16];
     for (std::size_t total = 0; total < kMaxFileBytes;) {
         const ssize_t got = ::read(fd.get(), buffer, std::min(sizeof buffer, kMaxFileBytes - total));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return {ReadResult::Refused, Reason(file, errno)};
         if (got == 0) break;
-        reader.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+        feed(std::string_view(buffer, static_cast<std::size_t>(got)));
         total += static_cast<std::size_t>(got);
     }
+    return {ReadResult::Read, ""};
+}
+
+ReadOutcome ReadResolved(const fs::path& file, ScoreRows& rows) {
+    // Rows change only once the whole file has been read, so that a read that
+    // fails half way leaves them as they were.
+    ScoreRows read = rows;
+    ScoreReader reader(read);
+    const ReadOutcome outcome = ReadResolvedBytes(file, [&reader](std::string_view bytes) { reader.Feed(bytes); });
+    if (!outcome) return outcome;
     reader.Finish();
     rows = std::move(read);
-    return {ReadResult::Read, ""};
+    return outcome;
 }
 
 // Holds an exclusive lock on the folder of the table while a save reads and
@@ -265,6 +273,23 @@ ReadOutcome LoadScores(const fs::path& file, ScoreRows& rows) {
     const Resolved resolved = Resolve(file);
     if (resolved.refusal) return {ReadResult::Refused, *resolved.refusal};
     return ReadResolved(resolved.file, rows);
+}
+
+ReadOutcome ReadScoreBytes(const fs::path& file, std::string& bytes) {
+    const Resolved resolved = Resolve(file);
+    if (resolved.refusal) return {ReadResult::Refused, *resolved.refusal};
+    std::string read;
+    const ReadOutcome outcome =
+        ReadResolvedBytes(resolved.file, [&read](std::string_view piece) { read.append(piece); });
+    if (outcome) bytes = std::move(read);
+    return outcome;
+}
+
+std::string StartingBytes(const ScoreFiles& files) {
+    std::string bytes;
+    if (ReadScoreBytes(files.table, bytes).result == ReadResult::NoFile && !files.startingTable.empty())
+        ReadScoreBytes(files.startingTable, bytes);
+    return bytes;
 }
 
 std::optional<std::string> SaveScores(const fs::path& file, const ScoreRows& rows) {

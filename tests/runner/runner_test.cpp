@@ -38,6 +38,8 @@ TEST(ScriptRunner, RefusesBadLinesWithTheirNumber) {
         "piece 9 0 3 10",  "piece 2 0 1 10", "piece 2 1 3 20",   "piece 2 2 3 10",  "piece 1 0 3",
         "set Score 40000", "set FastDrop 1", "set Rotation 1",   "set Score",       "print now",
         "log",             "log maybe",     "ok now",            "close 1",         "Print",
+        "at",              "at -1",         "at 1.5",            "at 2s",           "at 1 2",
+        "at 99999999999999999999",
     };
     for (const char* line : bad) {
         const Outcome run = RunScript("menu mnuA\n\n# fine so far\n" + std::string(line) + "\nmenu mnuA\n");
@@ -112,6 +114,19 @@ TEST(ScriptRunner, FixturesPrintNothingAndShowInPrint) {
     EXPECT_NE(run.out.find("LinesCleared=3 GameIdle=-1 FastDrop=-1"), std::string::npos);
     EXPECT_NE(run.out.find("DropInterval=75 Score=-5"), std::string::npos);
     EXPECT_EQ(run.out.rfind("board", 0), 0u) << "no operation lines";
+}
+
+TEST(ScriptRunner, TimesOfEventsChangeNothingButMayNotGoBack) {
+    const std::string game = "next 3 5\nmenu mnuNew\ntick 4\nkey Left\nprint\n";
+    const Outcome untimed = RunScript(game);
+    const Outcome timed = RunScript("at 0\nnext 3 5\nat 0\nmenu mnuNew\nat 500\ntick 4\nat 500\nkey Left\nat 9000\nprint\n");
+    EXPECT_EQ(timed.status, 0) << timed.err;
+    EXPECT_EQ(timed.out, untimed.out);
+
+    const Outcome back = RunScript("at 200\nmenu mnuA\nat 199\nmenu mnuA\n");
+    EXPECT_EQ(back.status, 2);
+    EXPECT_EQ(back.out, "Form2 show\n");
+    EXPECT_EQ(back.err, "vorlek-script: line 3: at 199 comes before the time of the event above it, at 200\n");
 }
 
 TEST(ScriptRunner, ExitStopsTheScript) {

@@ -57,7 +57,7 @@ TEST(SoundFolderMissing, TheGameGoesOn) {
                             .reseed = [] {},
                             .scores = {std::filesystem::path(emptyFolder.path().toStdString()) / "Scores.sys", {}, false},
                             .quit = [] {}});
-    window.OnNewGame();
+    window.Perform(MenuItem::NewGame);
     for (int i = 0; i < 60; ++i) window.OnGravityTick();
     EXPECT_GT(window.GameValue().score, 20) << "pieces landed and new ones came";
     EXPECT_TRUE(window.GravityTimer().isActive());

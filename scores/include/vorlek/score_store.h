@@ -32,6 +32,9 @@ struct ReadOutcome {
 // Reads the file into the places it reaches; rows change only when it is read.
 ReadOutcome LoadScores(const std::filesystem::path& file, ScoreRows& rows);
 
+// Reads the file's bytes, as LoadScores reads them; bytes change only when it is read.
+ReadOutcome ReadScoreBytes(const std::filesystem::path& file, std::string& bytes);
+
 // Replaces the file whole with the rows; on failure the old file is as it
 // was and the reason is returned.
 std::optional<std::string> SaveScores(const std::filesystem::path& file, const ScoreRows& rows);
@@ -59,6 +62,10 @@ struct ScoreFiles {
 // otherwise Scores.sys in userData, which starts from the one beside the
 // program when there is one.
 ScoreFiles ChooseScoreFiles(const std::filesystem::path& programFolder, const std::filesystem::path& userData);
+
+// The bytes the table starts from: its file's, or the starting table's while
+// the file is not there; none when neither can be read.
+std::string StartingBytes(const ScoreFiles& files);
 
 // The user's own folder for the table: $XDG_DATA_HOME/vorlek, or ~/.local/share/vorlek.
 std::filesystem::path UserDataFolder();

@@ -1,0 +1,353 @@
+// A game played in the window and recorded replays to the same end, in the
+// headless runner and in the window; a recording killed half way still
+// replays up to its last event.
+#include <signal.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <QKeyEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include "recorded_game.h"
+#include "window_fixture.h"
+
+namespace vorlek::ui::test {
+namespace {
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun RunProgram(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
+
+class ReplayTest : public WindowFixture {
+  protected:
+    ReplayTest() { openInSetUp_ = false; }
+
+    void SetUp() override {
+        WindowFixture::SetUp();
+        Open();
+        QString reason;
+        auto recording = Recording::Start(RecordingFile(), StartingBytes(ScoreFiles{ScoresFile(), {}, false}), reason);
+        ASSERT_TRUE(recording) << reason.toStdString();
+        window_->Record(std::move(recording));
+    }
+
+    QString RecordingFile() const { return dir_.filePath("game.vorlek"); }
+
+    void Send(QEvent::Type type, Qt::Key key, bool autoRepeat = false) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        event.setTimestamp(++timestamp_);
+        QApplication::sendEvent(window_.get(), &event);
+    }
+    void Tap(Qt::Key key) {
+        Send(QEvent::KeyPress, key);
+        Send(QEvent::KeyRelease, key);
+    }
+    // The gravity timer runs again after New Game and after a pause; the test's steps are its only firings.
+    void HoldGravity() { window_->GravityTimer().stop(); }
+
+    // Moves the falling square by steps columns, drops it, and steps it down
+    // until the next piece comes or the game ends.
+    void DropSquare(int steps, bool fast = false) {
+        for (int i = 0; i < std::abs(steps); ++i) Tap(steps < 0 ? Qt::Key_Left : Qt::Key_Right);
+        if (fast) Send(QEvent::KeyPress, Qt::Key_Down);
+        HoldGravity();
+        for (int i = 0; i < 30; ++i) {
+            Step();
+            if (GameValue().state.blockY[0] == 19 || !GameValue().timerEnabled) break;
+        }
+        if (fast) Send(QEvent::KeyRelease, Qt::Key_Down);
+    }
+
+    // A game with everything a recording must carry: options switched, key
+    // auto-repeat, a fast drop, two rows, a pause, New Game answered No and
+    // Yes, game over and a name typed into the table.
+    void PlayAGame() {
+        Trigger(MenuItem::AllLevels);
+        Trigger(MenuItem::OneColour);
+        QueueTypes({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+        StartGame(1, 1);
+        DropSquare(-2);
+        DropSquare(0, true);
+        DropSquare(2);
+        // Right held down: repeats marked as such, and a pair the X server left unmarked.
+        Send(QEvent::KeyPress, Qt::Key_Right);
+        for (const bool marked : {true, true, false}) {
+            const ulong stamp = ++timestamp_;
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), marked);
+            release.setTimestamp(stamp);
+            QApplication::sendEvent(window_.get(), &release);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), marked);
+            press.setTimestamp(stamp);
+            QApplication::sendEvent(window_.get(), &press);
+        }
+        Send(QEvent::KeyRelease, Qt::Key_Right);
+        QTest::qWait(3 * KeyRepeatFilter::kHoldBack.count());
+        DropSquare(0);
+        ASSERT_EQ(Readout(Label::Rows).text(), "2");
+
+        Trigger(MenuItem::Pause);
+        Trigger(MenuItem::Pause);
+        answer_ = false;
+        Trigger(MenuItem::NewGame);
+        ASSERT_EQ(questions_.size(), 1u);
+        for (int i = 0; i < 20 && GameValue().timerEnabled; ++i) DropSquare(0);
+        ASSERT_TRUE(Readout(Label::GameOver).isVisible());
+
+        HighScoreWindow* scores = window_->Scores().Window();
+        ASSERT_NE(scores, nullptr);
+        ASSERT_TRUE(scores->NameBox().isVisible());
+        // Typed as the keyboard sends it: QTest's own typing knows only ASCII.
+        for (const QChar c : QString::fromUtf8("Zo\u00eb  J.")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(&scores->NameBox(), &press);
+        }
+        QTest::mouseClick(&scores->OkButton(), Qt::LeftButton);
+        ASSERT_NE(FileText(ScoresFile()).find("Zo\xeb  J."), std::string::npos) << "kept in the table's own code page";
+
+        draws_.clear();
+        QueueTypes({2, 3, 4, 5, 6});
+        Trigger(MenuItem::NewGame);
+        HoldGravity();
+        DropSquare(1);
+        answer_ = true;
+        Trigger(MenuItem::NewGame);
+        ASSERT_EQ(questions_.size(), 2u);
+        HoldGravity();
+        Step(3);
+        Tap(Qt::Key_Up);
+        Tap(Qt::Key_Left);
+        QTest::qWait(3 * KeyRepeatFilter::kHoldBack.count());
+    }
+
+    ulong timestamp_ = 1000;
+};
+
+TEST_F(ReplayTest, AGamePlayedInTheWindowReplaysToTheSameEndInTheRunnerAndInTheWindow) {
+    PlayAGame();
+    const std::string endState = window_->StateText();
+    const QImage endScreen = window_->View().grab().toImage();
+    const std::vector<Cue> endCues = cues_;
+    Trigger(MenuItem::Exit);
+    ASSERT_EQ(quits_, 1);
+
+    RecordedGame recorded;
+    std::string error;
+    const std::string text = FileText(RecordingFile().toStdString());
+    ASSERT_TRUE(ReadRecordedGame(text, recorded, error)) << error;
+    ASSERT_TRUE(recorded.state);
+    std::string recordedState;
+    for (const std::string& line : *recorded.state) recordedState += line + '\n';
+    EXPECT_EQ(recordedState, endState);
+    EXPECT_EQ(recorded.scores, "") << "no table when the game began";
+    EXPECT_TRUE(text.ends_with("menu mnuEnd\n"));
+
+    const ProgramRun check = RunProgram(VORLEK_SCRIPT_PROGRAM, {"--check", RecordingFile()});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "replay matches\n");
+
+    // The window shows the same game from the same table, in a scratch copy:
+    // the player's table is left as the game left it.
+    const std::string table = FileText(ScoresFile());
+    QString readError;
+    std::optional<ReplayScript> script = ReadReplay(RecordingFile(), readError);
+    ASSERT_TRUE(script) << readError.toStdString();
+    window_ = std::make_unique<MainWindow>(Hooks());
+    window_->show();
+    cues_.clear();
+    window_->Watch(std::move(*script));
+    EXPECT_EQ(window_->windowTitle(), "VORLEK Classic 2.0 - Replay");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Watched()->Finished(); }, 30000));
+    EXPECT_EQ(window_->StateText(), endState);
+    EXPECT_EQ(window_->View().grab().toImage(), endScreen);
+    EXPECT_EQ(cues_, endCues);
+    EXPECT_EQ(questions_.size(), 2u) << "the recorded answers, not the box";
+    EXPECT_EQ(FileText(ScoresFile()), table);
+    EXPECT_FALSE(window_->GravityTimer().isActive());
+}
+
+TEST_F(ReplayTest, ARecordingThatEndsAtTheCloseBoxChecksToo) {
+    QueueTypes({3, 4});
+    StartGame(3, 4);
+    Step(2);
+    Tap(Qt::Key_Up);
+    Trigger(MenuItem::TopTen);
+    window_->close();
+    const ProgramRun check = RunProgram(VORLEK_SCRIPT_PROGRAM, {"--check", RecordingFile()});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_EQ(check.out, "replay matches\n");
+}
+
+// The window shows a recorded game while the player only watches, until New Game.
+class WatchTest : public WindowFixture {
+  protected:
+    void Watch(const std::string& events) {
+        const QString file = dir_.filePath("watched.vorlek");
+        std::ofstream(file.toStdString(), std::ios::binary) << "# recorded by vorlek 2.0\n#scores \n" << events;
+        QString error;
+        std::optional<ReplayScript> script = ReadReplay(file, error);
+        ASSERT_TRUE(script) << error.toStdString();
+        window_->Watch(std::move(*script));
+    }
+};
+
+TEST_F(WatchTest, ThePlayersKeysAndItemsDoNothingAndNewGameEndsTheShow) {
+    // A game begins and its piece steps once; the next event is ten minutes on.
+    Watch("at 0\nrnd 0.36 0.5\nmenu mnuNew\nat 0\ntick\nat 600000\ntick\n");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return GameValue().state.blockY[0] == 18; }, 5000));
+    const Game shown = GameValue();
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &left);
+    for (MenuItem item : {MenuItem::Pause, MenuItem::Sound, MenuItem::AllLevels, MenuItem::TopTen, MenuItem::About})
+        Trigger(item);
+    QTest::qWait(50);
+    EXPECT_EQ(GameValue(), shown);
+    EXPECT_FALSE(window_->GravityTimer().isActive()) << "the recorded ticks move the piece";
+    EXPECT_EQ(window_->Scores().Window(), nullptr);
+    EXPECT_EQ(window_->About(), nullptr);
+
+    QueueTypes({5, 6});
+    Trigger(MenuItem::NewGame);
+    EXPECT_EQ(window_->Watched(), nullptr);
+    EXPECT_EQ(window_->windowTitle(), "VORLEK Classic 2.0");
+    ASSERT_EQ(questions_.size(), 1u) << "the game shown was in progress";
+    EXPECT_EQ(GameValue().state.pieceType, 5);
+    EXPECT_TRUE(window_->GravityTimer().isActive());
+    QApplication::sendEvent(window_.get(), &left);
+    EXPECT_EQ(GameValue().state.blockX[0], 2);
+    EXPECT_TRUE(window_->Item(MenuItem::Pause).isEnabled());
+}
+
+TEST_F(WatchTest, TheNameEntryOfTheGameShownTakesNoTypingOfThePlayer) {
+    // Squares in column 3 until the game ends; its entry is typed and then the show waits.
+    std::string events = "at 0\nrnd";
+    for (int i = 0; i < 12; ++i) events += " 0.07";
+    events += "\nmenu mnuNew\nat 0\ntick 300\nat 0\ntype Ann\nat 600000\nok\n";
+    Watch(events);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Scores().Table().NameBoxText() == "Ann"; }, 5000));
+    HighScoreWindow* scores = window_->Scores().Window();
+    ASSERT_NE(scores, nullptr);
+    QTest::keyClicks(&scores->NameBox(), "Bob");
+    QTest::mouseClick(&scores->OkButton(), Qt::LeftButton);
+    scores->close();
+    EXPECT_EQ(scores->NameBox().text(), "Ann");
+    EXPECT_TRUE(window_->Scores().Table().EntryPending());
+    EXPECT_TRUE(scores->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(ScoresFile()));
+}
+
+TEST(ReadReplay, RefusesWhatIsNotARecordedGameWithTheLineAndWhy) {
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"menu mnuNew\n", "line 1: not a game recorded by vorlek: the first line does not begin with '# recorded by vorlek'"},
+        {"", "line 1: not a game recorded by vorlek: the first line does not begin with '# recorded by vorlek'"},
+        {"# recorded by vorlek 2.0\n#scores 4\n", "line 2: the score file's bytes are not pairs of hex digits"},
+        {"# recorded by vorlek 2.0\nat 0\nmenu mnuNew\nrow 1 00000000\n",
+         "line 4: a recorded game sets up no position: only events, draws and prints"},
+        {"# recorded by vorlek 2.0\r\nat 9\r\nat 8\r\n", "line 3: at 8 comes before the time of the event above it, at 9"},
+        {"# recorded by vorlek 2.0\nat 0\nmenu mnuNew\n\nfly away\n", "line 5: unknown command 'fly'"},
+    };
+    const QTemporaryDir dir;
+    const QString file = dir.filePath("game.vorlek");
+    for (const Case& c : cases) {
+        std::ofstream(file.toStdString(), std::ios::binary | std::ios::trunc) << c.text;
+        QString error;
+        EXPECT_FALSE(ReadReplay(file, error)) << c.text;
+        EXPECT_EQ(error.toStdString(), c.error) << c.text;
+    }
+    // Lines after a recorded Exit are never run.
+    std::ofstream(file.toStdString(), std::ios::binary | std::ios::trunc)
+        << "# recorded by vorlek 2.0\nat 0\nmenu mnuEnd\nfly away\n";
+    QString error;
+    EXPECT_TRUE(ReadReplay(file, error)) << error.toStdString();
+    EXPECT_FALSE(ReadReplay(dir.filePath("missing.vorlek"), error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// The game's event lines of a script, without times, draws and comments.
+std::vector<std::string> Events(const std::string& script) {
+    std::vector<std::string> events;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string word = line.substr(0, line.find(' '));
+        if (word == "tick" || word == "key" || word == "keyup" || word == "menu" || word == "type" || word == "ok" ||
+            word == "close")
+            events.push_back(line);
+    }
+    return events;
+}
+
+// The script up to and with its nth event.
+std::string UpToEvent(const std::string& script, std::size_t n) {
+    std::istringstream lines(script);
+    std::string kept;
+    std::size_t events = 0;
+    for (std::string line; events < n && std::getline(lines, line);) {
+        kept += line + '\n';
+        events += Events(line).size();
+    }
+    return kept;
+}
+
+TEST(Recording, KilledInTheMiddleOfAGameReplaysUpToItsLastEvent) {
+    // A recorded game that runs for five seconds, shown and recorded anew by the program.
+    std::string source = "# recorded by vorlek 2.0\n#scores \nat 0\nrnd 0.36 0.5\nmenu mnuNew\n";
+    for (int i = 1; i <= 250; ++i) {
+        source += "at " + std::to_string(20 * i) + '\n';
+        source += i % 7 == 0 ? "key 39\nat " + std::to_string(20 * i) + "\nkeyup 39\n" : "tick\n";
+    }
+    const QTemporaryDir dir;
+    const QString shown = dir.filePath("shown.vorlek");
+    const QString recorded = dir.filePath("recorded.vorlek");
+    std::ofstream(shown.toStdString(), std::ios::binary) << source;
+
+    QProcess program;
+    program.start(VORLEK_PROGRAM,
+                  {"--replay", shown, "--record", recorded, "--scores", dir.filePath("Scores.sys")});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Events(FileText(recorded.toStdString())).size() >= 40; }, 30000))
+        << FileText(recorded.toStdString());
+    ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+    ASSERT_TRUE(program.waitForFinished());
+
+    const std::string text = FileText(recorded.toStdString());
+    const std::vector<std::string> events = Events(text);
+    ASSERT_LT(events.size(), Events(source).size()) << "killed before the end";
+    const std::vector<std::string> sourceEvents = Events(source);
+    EXPECT_EQ(events, std::vector<std::string>(sourceEvents.begin(), sourceEvents.begin() + events.size()));
+
+    // Both, run to that event, end in the same state.
+    const QString cut = dir.filePath("cut.vorlek");
+    std::ofstream(cut.toStdString(), std::ios::binary) << UpToEvent(source, events.size()) << "print\n";
+    std::ofstream(recorded.toStdString(), std::ios::binary | std::ios::app) << "print\n";
+    const ProgramRun fromRecording = RunProgram(VORLEK_SCRIPT_PROGRAM, {"--scores", dir.filePath("a.sys"), recorded});
+    const ProgramRun fromSource = RunProgram(VORLEK_SCRIPT_PROGRAM, {"--scores", dir.filePath("b.sys"), cut});
+    EXPECT_EQ(fromRecording.status, 0) << fromRecording.err;
+    EXPECT_EQ(fromSource.status, 0) << fromSource.err;
+    EXPECT_EQ(fromRecording.out, fromSource.out);
+    EXPECT_NE(fromRecording.out.find("board"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorlek::ui::test

@@ -1,0 +1,101 @@
+#include "script_state.h"
+
+#include <array>
+#include <cstdint>
+
+#include "script_names.h"
+
+namespace vorlek {
+namespace {
+
+char CellChar(Tile tile) {
+    if (tile == EmptyTile) return '.';
+    if (tile >= 0 && tile < EmptyTile) return static_cast<char>('0' + tile);
+    return '-';
+}
+
+std::string RowNumber(int row) {
+    std::string text = std::to_string(row);
+    return text.size() < 2 ? " " + text : text;
+}
+
+// Flags and Booleans as the window's original platform held them.
+std::string Flag(bool on) { return on ? "-1" : "0"; }
+
+template <std::size_t N>
+std::string Joined(const std::array<std::int16_t, N>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(values[i]);
+    }
+    return text;
+}
+
+std::string GridsText(const Game& game) {
+    std::string text = "board\n";
+    for (int row = BoardRows; row >= 1; --row) {
+        text += RowNumber(row) + ' ';
+        for (int column = 1; column <= BoardColumns; ++column)
+            text += CellChar(game.board[static_cast<std::size_t>(CellIndex(column, row))]);
+        text += '\n';
+    }
+    text += "preview\n";
+    for (int row = 2; row >= 0; --row) {
+        text += RowNumber(row) + ' ';
+        for (int column = 0; column < PreviewColumns; ++column)
+            text += CellChar(game.preview[static_cast<std::size_t>(row * PreviewColumns + column)]);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string ControlsText(const StateView& view) {
+    std::string text = "labels";
+    for (Label label : {Label::Score, Label::Rows, Label::Level})
+        text += ' ' + std::string(script::NameOf(label)) + "=\"" + view.labels.Text(label) + '"';
+    for (Label label : {Label::GameOver, Label::Paused})
+        text += ' ' + std::string(script::NameOf(label)) + '=' + (view.labels.Shown(label) ? "shown" : "hidden");
+    text += std::string("\ntimer ") + (view.timerOn ? "on " : "off ") + std::to_string(view.timerInterval) +
+            "\noptions";
+    for (Option option : {Option::Sound, Option::AllLevels, Option::DifferentColours})
+        text += ' ' + std::string(script::NameOf(option)) + '=' + Flag(view.marks.IsChecked(option));
+    return text + '\n';
+}
+
+std::string RecordText(const Game& game) {
+    const GameState& s = game.state;
+    return "state BlockX=" + Joined(s.blockX) + " BlockY=" + Joined(s.blockY) +
+           " PieceType=" + std::to_string(s.pieceType) + " NextType=" + std::to_string(s.nextType) +
+           " Rotation=" + std::to_string(s.rotation) + " Landed=" + Flag(s.landed) +
+           " LinesCleared=" + std::to_string(s.linesCleared) + " GameIdle=" + Flag(s.gameIdle) +
+           " FastDrop=" + Flag(s.fastDrop) + " RepeatUsed=" + Flag(s.repeatUsed) +
+           " LastType=" + std::to_string(s.lastType) + " DropInterval=" + std::to_string(s.dropInterval) +
+           " Score=" + std::to_string(game.score) + '\n';
+}
+
+std::string TableText(const HighScoreTable& table) {
+    const std::string window(script::kHighScoreWindow);
+    if (!table.Shown()) return window + " closed\n";
+    std::string text = window + " open EntryPending=" + Flag(table.EntryPending()) +
+                       " EntryRank=" + std::to_string(table.EntryRank()) + '\n';
+    for (int r = 1; r <= kPlaces; ++r) {
+        const std::string name = table.NameShown(r) ? '"' + table.NameText(r) + '"' : "(hidden)";
+        text += RowNumber(r) + ' ' + name + " \"" + table.ScoreText(r) + "\"\n";
+    }
+    text += std::string(script::kNameBox);
+    if (table.NameBoxShown()) {
+        text += " row " + std::to_string(table.NameBoxRow()) + " \"" + table.NameBoxText() + "\"\n";
+    } else {
+        text += " hidden\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string StateText(const StateView& view) {
+    return GridsText(view.game) + ControlsText(view) + RecordText(view.game) + TableText(view.table);
+}
+
+}  // namespace vorlek
