@@ -59,8 +59,8 @@ startup() {  # label, runs, then "name|environment|program" twice
     local label=$1 n=$2 a=$3 b=$4
     rm -f "$work"/s.*
     for _ in $(seq "$n"); do
-        for spec in "$a" "$b"; do
-            IFS='|' read -r name env program <<< "$spec"
+        for entry in "$a" "$b"; do
+            IFS='|' read -r name env program <<< "$entry"
             local start end
             start=$(date +%s%N)
             env $env /usr/bin/time -f "%M" -o "$work/t" "$program" --quit-after-first-frame > /dev/null 2>&1
@@ -70,8 +70,8 @@ startup() {  # label, runs, then "name|environment|program" twice
         done
     done
     echo "$label:"
-    for spec in "$a" "$b"; do
-        IFS='|' read -r name _ _ <<< "$spec"
+    for entry in "$a" "$b"; do
+        IFS='|' read -r name _ _ <<< "$entry"
         echo "  $name: ms $(awk '{ printf "%.1f\n", $1 / 1000 }' "$work/s.$name.us" | stats); peak RSS KB $(stats < "$work/s.$name.kb")"
     done
     local first second
