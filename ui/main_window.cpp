@@ -45,8 +45,7 @@ MainWindow::MainWindow(Surroundings surroundings)
     gravityTimer_.setTimerType(Qt::PreciseTimer);
     connect(&gravityTimer_, &QTimer::timeout, this, [this] { OnGravityTick(); });
 
-    highScores_ = std::make_unique<HighScores>(
-        surroundings_.scores, [this](std::string_view line, const std::function<void()>& action) { Recorded(line, action); });
+    highScores_ = ScoresWindow(surroundings_.scores);
     platform_ = std::make_unique<WindowPlatform>(Parts());
 
     Run([](Engine& engine) { engine.OnLoad(); });
@@ -134,15 +133,18 @@ std::string MainWindow::StateText() const {
         {game_, labels, game_.timerEnabled, gravityTimer_.interval(), marks_, highScores_->Table()});
 }
 
+std::unique_ptr<HighScores> MainWindow::ScoresWindow(const ScoreFiles& files, bool watchOnly) {
+    return std::make_unique<HighScores>(
+        files, [this](std::string_view line, const std::function<void()>& action) { Recorded(line, action); }, watchOnly);
+}
+
 // --- recorded games ------------------------------------------------------------------
 
 void MainWindow::Watch(ReplayScript script) {
     replay_ = std::make_unique<Replay>(std::move(script), *this);
     platform_->HoldTimer(true);
     highScores_->Discard();
-    highScores_ = std::make_unique<HighScores>(
-        replay_->Scores(), [this](std::string_view line, const std::function<void()>& action) { Recorded(line, action); },
-        true);
+    highScores_ = ScoresWindow(replay_->Scores(), true);
     setWindowTitle("VORLEK Classic 2.0 - Replay");
     for (QAction* action : items_) action->setEnabled(false);
     Item(MenuItem::NewGame).setEnabled(true);
@@ -152,8 +154,7 @@ void MainWindow::Watch(ReplayScript script) {
 
 void MainWindow::EndWatching() {
     highScores_->Discard();
-    highScores_ = std::make_unique<HighScores>(
-        surroundings_.scores, [this](std::string_view line, const std::function<void()>& action) { Recorded(line, action); });
+    highScores_ = ScoresWindow(surroundings_.scores);
     replay_.reset();
     setWindowTitle("VORLEK Classic 2.0");
     for (QAction* action : items_) action->setEnabled(true);

@@ -82,6 +82,8 @@ class MainWindow final : public QMainWindow {
     void Recorded(std::string_view line, Action action);
     void FillDefaults();
     PlatformParts Parts();
+    // The high-score window's logic on files, its events recorded with the game's.
+    std::unique_ptr<HighScores> ScoresWindow(const ScoreFiles& files, bool watchOnly = false);
     void BuildMenus();
     void OnChosen(MenuItem item);
     void ShowMarks();
