@@ -21,27 +21,14 @@
 #include <thread>
 #include <vector>
 
+#include "x_windows.h"
+
 namespace {
+
+using vorlek::testing::FindWindow;
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-Window FindWindow(Display* display, Window parent, std::string_view title) {
-    char* name = nullptr;
-    if (XFetchName(display, parent, &name) != 0 && name != nullptr) {
-        const bool same = title == name;
-        XFree(name);
-        if (same) return parent;
-    }
-    Window root = 0, up = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) found = FindWindow(display, children[i], title);
-    if (children != nullptr) XFree(children);
-    return found;
-}
 
 // Waits for a damage notice until the deadline; true when one came.
 bool AwaitDamage(Display* display, int damageEvent, Clock::time_point deadline) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "script_interpreter.h"
 #include "script_names.h"
 
 namespace vorlek {
@@ -122,11 +123,9 @@ std::string TypeLine(std::string_view text) { return "type " + std::string(text)
 
 bool ReadRecordedGame(std::string_view script, RecordedGame& game, std::string& error) {
     game = RecordedGame{};
-    for (long number = 1; !script.empty(); ++number) {
-        const auto end = script.find('\n');
-        std::string_view line = script.substr(0, end);
-        script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    long number = 0;
+    for (const std::string& line : ScriptLines(script)) {
+        ++number;
         if (number == 1) game.marked = line.starts_with(kRecordingMark);
         const std::string_view trimmed = WithoutBlanks(line);
         if (trimmed == "print") {

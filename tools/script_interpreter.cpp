@@ -64,6 +64,18 @@ std::string ClippedForMessage(std::string_view text) {
     return std::string(text.substr(0, end)) + "...";
 }
 
+std::vector<std::string> ScriptLines(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines.emplace_back(line);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
 ScriptInterpreter::Outcome ScriptInterpreter::Fail(std::string message) {
     error_ = std::move(message);
     return Outcome::Error;
@@ -87,8 +99,13 @@ ScriptInterpreter::Outcome ScriptInterpreter::Execute(std::string_view line) {
         {"set", &ScriptInterpreter::Set},     {"print", &ScriptInterpreter::Print},
         {"log", &ScriptInterpreter::Log},
     }};
-    for (const auto& [name, handler] : kCommands)
-        if (name == command.name) return (this->*handler)(command);
+    for (const auto& [name, handler] : kCommands) {
+        if (name != command.name) continue;
+        if (eventsOnly_ && (handler == &ScriptInterpreter::Row || handler == &ScriptInterpreter::Piece ||
+                            handler == &ScriptInterpreter::Set))
+            return Fail(std::string(kNoSetUp));
+        return (this->*handler)(command);
+    }
     return Fail("unknown command " + Quote(command.name));
 }
 
@@ -189,7 +206,6 @@ ScriptInterpreter::Outcome ScriptInterpreter::Seed(const Command& command) {
 }
 
 ScriptInterpreter::Outcome ScriptInterpreter::Row(const Command& command) {
-    if (eventsOnly_) return Fail(std::string(kNoSetUp));
     const auto& words = command.words;
     if (words.size() != 2) return Fail("row needs a row number and 8 cells");
     const auto row = ParseInt<int>(words[0], 1, BoardRows);
@@ -208,7 +224,6 @@ ScriptInterpreter::Outcome ScriptInterpreter::Row(const Command& command) {
 }
 
 ScriptInterpreter::Outcome ScriptInterpreter::Piece(const Command& command) {
-    if (eventsOnly_) return Fail(std::string(kNoSetUp));
     const auto& words = command.words;
     if (words.size() != 4) return Fail("piece needs a type, a rotation, a column and a row");
     const auto type = ParseInt<int>(words[0], 1, 8);
@@ -226,7 +241,6 @@ ScriptInterpreter::Outcome ScriptInterpreter::Piece(const Command& command) {
 }
 
 ScriptInterpreter::Outcome ScriptInterpreter::Set(const Command& command) {
-    if (eventsOnly_) return Fail(std::string(kNoSetUp));
     const auto& words = command.words;
     if (words.size() != 2) return Fail("set needs a name and a value");
     const auto value = ParseInt<int>(words[1], INT16_MIN, INT16_MAX);

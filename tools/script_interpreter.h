@@ -112,6 +112,10 @@ class ScriptInterpreter {
     std::optional<long> lastAt_;
 };
 
+// The lines of a text, without their ends; a carriage return before an end is
+// dropped too, so a file written on Windows reads the same.
+std::vector<std::string> ScriptLines(std::string_view text);
+
 // At most the first 200 characters of a piece of input that an error line
 // quotes, so that one long line does not make a longer message.
 std::string ClippedForMessage(std::string_view text);

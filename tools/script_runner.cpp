@@ -117,16 +117,6 @@ class ScratchFolder {
     std::filesystem::path path_;
 };
 
-std::vector<std::string> Lines(std::string_view text) {
-    std::vector<std::string> lines;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        lines.emplace_back(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
-    return lines;
-}
-
 // The first line where the replay and the recording part, or nothing.
 std::optional<std::string> FirstDifference(const std::vector<std::string>& recorded,
                                            const std::vector<std::string>& replayed) {
@@ -174,7 +164,7 @@ ScriptRunner::Status CheckRecordedGame(std::string_view script, const std::optio
     ScriptRunner runner(discard, err, table);
     std::istringstream lines{std::string(script)};
     if (runner.Run(lines) != ScriptRunner::Ok) return ScriptRunner::Failed;
-    if (const auto difference = FirstDifference(*recorded.state, Lines(runner.LastPrint()))) {
+    if (const auto difference = FirstDifference(*recorded.state, ScriptLines(runner.LastPrint()))) {
         out << *difference << '\n';
         return ScriptRunner::Differs;
     }

@@ -18,19 +18,6 @@ class Checker final : public IgnoringTarget {
     bool Menu(MenuItem item) override { return item != MenuItem::Exit; }
 };
 
-std::vector<std::string> Lines(const QByteArray& bytes) {
-    std::vector<std::string> lines;
-    for (QByteArrayView rest(bytes); !rest.isEmpty();) {
-        qsizetype end = rest.indexOf('\n');
-        if (end < 0) end = rest.size();
-        QByteArrayView line = rest.first(end);
-        if (line.endsWith('\r')) line.chop(1);
-        lines.emplace_back(line.data(), static_cast<std::size_t>(line.size()));
-        rest = rest.sliced(std::min(end + 1, rest.size()));
-    }
-    return lines;
-}
-
 QString LineError(std::size_t number, const std::string& reason) {
     return QString("line %1: %2").arg(number).arg(QString::fromStdString(reason));
 }
@@ -52,9 +39,10 @@ std::optional<ReplayScript> ReadReplay(const QString& file, QString& error) {
         error = input.errorString();
         return std::nullopt;
     }
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     RecordedGame recorded;
     std::string reason;
-    if (!ReadRecordedGame(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), recorded, reason)) {
+    if (!ReadRecordedGame(text, recorded, reason)) {
         error = QString::fromStdString(reason);
         return std::nullopt;
     }
@@ -63,7 +51,7 @@ std::optional<ReplayScript> ReadReplay(const QString& file, QString& error) {
                                  std::string(kRecordingMark) + "'");
         return std::nullopt;
     }
-    ReplayScript script{Lines(bytes), recorded.scores.value_or("")};
+    ReplayScript script{ScriptLines(text), recorded.scores.value_or("")};
     Checker checker;
     ScriptInterpreter interpreter(checker, true);
     for (std::size_t i = 0; i < script.lines.size(); ++i) {

@@ -19,36 +19,17 @@
 #include <string_view>
 #include <thread>
 
+#include "x_windows.h"
+
 namespace {
+
+using vorlek::testing::FindWindow;
 
 using namespace std::chrono_literals;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "vorlek-xkeys: %s\n", message.c_str());
     return 1;
-}
-
-bool HasTitle(Display* display, Window window, std::string_view title) {
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
-    const bool same = title == name;
-    XFree(name);
-    if (!same) return false;
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-}
-
-Window FindWindow(Display* display, Window parent, std::string_view title) {
-    if (HasTitle(display, parent, title)) return parent;
-    Window root = 0;
-    Window up = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) found = FindWindow(display, children[i], title);
-    if (children != nullptr) XFree(children);
-    return found;
 }
 
 Window WaitForWindow(Display* display, std::string_view title, double seconds) {
