@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "recording_files.h"
 #include "script_runner.h"
 
 namespace {
@@ -20,8 +20,8 @@ int CannotRead(const std::string& path) {
 
 constexpr const char* kUsage = "usage: vorlek-script [--scores FILE] [--check] [SCRIPT]\n";
 
-int Usage() {
-    std::cerr << kUsage;
+int Usage(const std::string& problem) {
+    std::cerr << "vorlek-script: " << vorlek::ClippedForMessage(problem) << '\n' << kUsage;
     return vorlek::ScriptRunner::Failed;
 }
 
@@ -53,18 +53,33 @@ int main(int argc, char** argv) {
             return vorlek::ScriptRunner::Ok;
         }
         if (arg == "--check") {
+            if (check) return Usage("--check is given twice");
             check = true;
         } else if (arg == "--scores") {
-            if (++i >= argc) return Usage();
+            if (++i >= argc) return Usage("no file after --scores");
+            if (scoresPath) return Usage("--scores is given twice");
+            if (*argv[i] == '\0') return Usage("--scores names no file");
             scoresPath = argv[i];
-        } else if (arg.size() > 1 && arg[0] == '-' ) {
-            return Usage();
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return Usage("unknown option '" + arg + "'");
+        } else if (arg.empty()) {
+            return Usage("the script's name is empty");
         } else if (!haveScript) {
             scriptPath = arg;
             haveScript = true;
         } else {
-            return Usage();
+            return Usage("more than one script");
         }
+    }
+    if (check) {
+        // A recorded game is read a line at a time from a regular file; the
+        // scratch folders of checks that were killed go first.
+        vorlek::RemoveScratchLeftovers("vorlek-check");
+        vorlek::RemoveScratchOnSignals();
+        const auto status = vorlek::CheckRecordedGame(scriptPath == "-" ? "/dev/stdin" : scriptPath, scoresPath,
+                                                      std::cout, std::cerr);
+        std::cout.flush();
+        return status;
     }
     std::ios::sync_with_stdio(false);
     std::istream* input = &std::cin;
@@ -80,18 +95,10 @@ int main(int argc, char** argv) {
         if (!file) return CannotRead(scriptPath);
         input = &file;
     }
-    int status = vorlek::ScriptRunner::Ok;
-    if (check) {
-        std::ostringstream text;
-        text << input->rdbuf();
-        if (input->bad()) return CannotRead(scriptPath);
-        status = vorlek::CheckRecordedGame(text.str(), scoresPath, std::cout, std::cerr);
-    } else {
-        vorlek::ScriptRunner runner(std::cout, std::cerr,
-                                    scoresPath ? vorlek::ScoreFiles{*scoresPath, {}, false} : vorlek::DefaultScoreFiles());
-        status = runner.Run(*input);
-        if (status == vorlek::ScriptRunner::Ok && input->bad()) return CannotRead(scriptPath);
-    }
+    vorlek::ScriptRunner runner(std::cout, std::cerr,
+                                scoresPath ? vorlek::ScoreFiles{*scoresPath, {}, false} : vorlek::DefaultScoreFiles());
+    const int status = runner.Run(*input);
+    if (status == vorlek::ScriptRunner::Ok && input->bad()) return CannotRead(scriptPath);
     std::cout.flush();
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "script_interpreter.h"
 #include "script_names.h"
@@ -64,14 +65,17 @@ bool IsScoresLine(std::string_view line) {
 
 }  // namespace
 
-ScriptRecorder::ScriptRecorder(std::ostream& out, std::string_view version, std::string_view date,
-                               std::string_view scoreBytes)
-    : out_(out) {
-    out_ << kRecordingMark << ' ' << version << ", a game of VORLEK Classic 2.0\n"
-         << "# on " << date << '\n'
-         << "# replay it with: vorlek --replay FILE; check it with: vorlek-script --check FILE\n"
-         << kScoresMark << ' ' << Hex(scoreBytes) << '\n';
-    out_.flush();
+ScriptRecorder::ScriptRecorder(Sink sink, std::string_view version, std::string_view date, std::string_view scoreBytes)
+    : sink_(std::move(sink)) {
+    Write(std::string(kRecordingMark) + ' ' + std::string(version) + ", a game of VORLEK Classic 2.0\n" + "# on " +
+              std::string(date) + '\n' +
+              "# replay it with: vorlek --replay FILE; check it with: vorlek-script --check FILE\n" +
+              std::string(kScoresMark) + ' ' + Hex(scoreBytes) + '\n',
+          false);
+}
+
+void ScriptRecorder::Write(std::string_view piece, bool event) {
+    if (!failed_ && !sink_(piece, event)) failed_ = true;
 }
 
 void ScriptRecorder::Event(long at, std::string_view line) {
@@ -91,19 +95,20 @@ void ScriptRecorder::Event(long at, std::string_view line) {
     answer_.reset();
     text += line;
     text += '\n';
-    out_ << text;
-    out_.flush();
+    Write(text, true);
 }
 
 void ScriptRecorder::End(std::string_view stateText) {
-    out_ << "print\n";
+    std::string text = "print\n";
     while (!stateText.empty()) {
         const auto end = stateText.find('\n');
-        out_ << kStateMark << stateText.substr(0, end) << '\n';
+        text += kStateMark;
+        text += stateText.substr(0, end);
+        text += '\n';
         if (end == std::string_view::npos) break;
         stateText.remove_prefix(end + 1);
     }
-    out_.flush();
+    Write(text, false);
 }
 
 namespace script {
@@ -117,29 +122,101 @@ std::string KeyLine(bool down, Key key) {
     return (down ? "key " : "keyup ") + std::to_string(code);
 }
 
-std::string TypeLine(std::string_view text) { return "type " + std::string(text); }
+std::string TypeLine(std::string_view text) { return "type " + ControlsAsBlanks(text); }
+
+std::string ControlsAsBlanks(std::string_view text) {
+    std::string plain(text);
+    // Bytes below 0x20 and 0x7F never occur inside a UTF-8 sequence.
+    for (char& byte : plain)
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = ' ';
+    return plain;
+}
 
 }  // namespace script
 
-bool ReadRecordedGame(std::string_view script, RecordedGame& game, std::string& error) {
-    game = RecordedGame{};
-    long number = 0;
-    for (const std::string& line : ScriptLines(script)) {
-        ++number;
-        if (number == 1) game.marked = line.starts_with(kRecordingMark);
+std::string EndMissingNote(long line) {
+    return "line " + std::to_string(line) + " is cut short: the recording's end is missing";
+}
+
+RecordedGameReader::Step RecordedGameReader::Fail(const std::string& reason) {
+    error_ = reason;
+    return Step::Error;
+}
+
+bool RecordedGameReader::ReadTop() {
+    std::string line;
+    for (bool first = true;; first = false) {
+        const RecordingSource::Next next = source_.Read(line);
+        if (next == RecordingSource::Next::Error) return Fail(source_.Error()), false;
+        if (first && (next != RecordingSource::Next::Line || !line.starts_with(kRecordingMark)))
+            return Fail("line 1: not a game recorded by vorlek: the first line does not begin with '" +
+                        std::string(kRecordingMark) + "'"),
+                   false;
+        if (next == RecordingSource::Next::Cut) endMissing_ = true;
+        if (next != RecordingSource::Next::Line) return true;
         const std::string_view trimmed = WithoutBlanks(line);
-        if (trimmed == "print") {
-            game.state.emplace();
-        } else if (trimmed.starts_with(kStateMark) && game.state) {
-            game.state->emplace_back(trimmed.substr(kStateMark.size()));
-        } else if (IsScoresLine(trimmed) && !game.scores) {
-            game.scores = Bytes(WithoutBlanks(trimmed.substr(kScoresMark.size())));
-            if (!game.scores) {
-                error = "line " + std::to_string(number) + ": the score file's bytes are not pairs of hex digits";
-                return false;
-            }
+        if (!trimmed.empty() && trimmed.front() != '#') {
+            // The first command: the top ends above it.
+            line_ = std::move(line);
+            pending_ = true;
+            return true;
+        }
+        if (IsScoresLine(trimmed) && !scores_) {
+            scores_ = Bytes(WithoutBlanks(trimmed.substr(kScoresMark.size())));
+            if (!scores_)
+                return Fail("line " + std::to_string(source_.LineNumber()) +
+                            ": the score file's bytes are not pairs of hex digits"),
+                       false;
         }
     }
+}
+
+RecordedGameReader::Step RecordedGameReader::Next(ScriptInterpreter& interpreter) {
+    if (!std::exchange(pending_, false)) {
+        if (endMissing_) return Step::Finished;
+        switch (source_.Read(line_)) {
+            case RecordingSource::Next::Line: break;
+            case RecordingSource::Next::End: return Step::Finished;
+            case RecordingSource::Next::Cut: endMissing_ = true; return Step::Finished;
+            case RecordingSource::Next::Error: return Fail(source_.Error());
+        }
+    }
+    switch (interpreter.Execute(line_)) {
+        case ScriptInterpreter::Outcome::Next: return Step::Ran;
+        case ScriptInterpreter::Outcome::End: return Step::Ended;
+        case ScriptInterpreter::Outcome::Error: break;
+    }
+    return Fail("line " + std::to_string(source_.LineNumber()) + ": " + interpreter.Error());
+}
+
+namespace {
+
+// Takes every line as it is, to find where a recording breaks the language.
+class Checker final : public IgnoringTarget {
+    bool Menu(MenuItem item) override { return item != MenuItem::Exit; }
+};
+
+}  // namespace
+
+bool CheckRecordedGameFile(RecordingSource& source, std::optional<std::string>& scoreBytes, bool& endMissing,
+                           std::string& error) {
+    RecordedGameReader reader(source);
+    if (!reader.ReadTop()) {
+        error = reader.Error();
+        return false;
+    }
+    Checker checker;
+    ScriptInterpreter interpreter(checker, true);
+    for (;;) {
+        const RecordedGameReader::Step step = reader.Next(interpreter);
+        if (step == RecordedGameReader::Step::Error) {
+            error = reader.Error();
+            return false;
+        }
+        if (step != RecordedGameReader::Step::Ran) break;
+    }
+    scoreBytes = reader.ScoreBytes();
+    endMissing = reader.EndMissing();
     return true;
 }
 

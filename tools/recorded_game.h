@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "recording_files.h"
+#include "script_interpreter.h"
 #include "vorlek/game.h"
 #include "vorlek/window_model.h"
 
@@ -23,8 +25,13 @@ inline constexpr std::string_view kRecordingMark = "# recorded by vorlek";
 // the next one begins.
 class ScriptRecorder {
   public:
+    // Takes a piece of the recording, whole or not at all; event says that
+    // it holds an event. False when it cannot be written: the recording ends
+    // there, at its last whole piece.
+    using Sink = std::function<bool(std::string_view piece, bool event)>;
+
     // Writes the comment lines of the top at once.
-    ScriptRecorder(std::ostream& out, std::string_view version, std::string_view date, std::string_view scoreBytes);
+    ScriptRecorder(Sink sink, std::string_view version, std::string_view date, std::string_view scoreBytes);
 
     // What the event in hand asked: a uniform draw, the confirmation box's answer.
     void Draw(double u) { draws_.push_back(u); }
@@ -35,10 +42,13 @@ class ScriptRecorder {
     // Writes a print and, as comment lines, the state the window has now.
     void End(std::string_view stateText);
 
-    bool Failed() const { return out_.fail(); }
+    bool Failed() const { return failed_; }
 
   private:
-    std::ostream& out_;
+    void Write(std::string_view piece, bool event);
+
+    Sink sink_;
+    bool failed_ = false;
     long lastAt_ = 0;
     std::vector<double> draws_;
     std::optional<bool> answer_;
@@ -48,18 +58,57 @@ class ScriptRecorder {
 namespace script {
 std::string MenuLine(MenuItem item);
 std::string KeyLine(bool down, Key key);  // key-down or key-up, by its code
+// The text of the name box, whose control characters (line breaks among
+// them) are blanks: a line of a script holds one event, and it must read back
+// as the same text.
 std::string TypeLine(std::string_view text);
+std::string ControlsAsBlanks(std::string_view text);
 }  // namespace script
 
-// What the comment lines of a script say about the recorded game.
-struct RecordedGame {
-    bool marked = false;                             // the first line names the program
-    std::optional<std::string> scores;               // the table's bytes at the start, when given
-    std::optional<std::vector<std::string>> state;   // what the window printed at the end
+// A recorded game as the window's replay and vorlek-script --check take it,
+// read a line at a time: its first line names the program, the comment lines
+// above the first command may give the score file's bytes, and the rest are
+// events, draws and prints; a set-up of a position is a wrong line.
+class RecordedGameReader {
+  public:
+    explicit RecordedGameReader(RecordingSource& source) : source_(source) {}
+
+    // Reads the top; false, with Error(), when the file is not a recorded game.
+    bool ReadTop();
+    // The table's bytes at the start, when the top gives them.
+    const std::optional<std::string>& ScoreBytes() const { return scores_; }
+
+    enum class Step {
+        Ran,       // a line was run; Line() is it
+        Ended,     // the line was the recorded Exit
+        Finished,  // no line is left
+        Error,     // Error() says why
+    };
+    // Runs the next line with the interpreter, which must take events only.
+    Step Next(ScriptInterpreter& interpreter);
+    const std::string& Line() const { return line_; }
+    // The file ends in a cut line, which was not run: the recording's end is missing.
+    bool EndMissing() const { return endMissing_; }
+    // "line N: reason"
+    const std::string& Error() const { return error_; }
+
+  private:
+    Step Fail(const std::string& reason);
+
+    RecordingSource& source_;
+    std::optional<std::string> scores_;
+    std::string line_;
+    bool pending_ = false;  // line_ is the first command, read with the top
+    bool endMissing_ = false;
+    std::string error_;
 };
 
-// Reads the comment lines; false with "line N: reason" in error for a
-// malformed line of score bytes.
-bool ReadRecordedGame(std::string_view script, RecordedGame& game, std::string& error);
+// Reads a recorded game to its end with a target that only checks: the
+// table's bytes, or false with "line N: reason".
+bool CheckRecordedGameFile(RecordingSource& source, std::optional<std::string>& scoreBytes, bool& endMissing,
+                           std::string& error);
+
+// The words a reader says of a recording whose last line is cut.
+std::string EndMissingNote(long line);
 
 }  // namespace vorlek

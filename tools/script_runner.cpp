@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "recorded_game.h"
+#include "recording_files.h"
 #include "script_names.h"
 #include "script_state.h"
 #include "vorlek/engine.h"
@@ -97,74 +98,117 @@ void ScriptRunner::Print() {
 
 namespace {
 
-// A folder of its own under the system's temporary folder, gone with this object.
-class ScratchFolder {
+// Compares, a line at a time, the state a recording holds after its last print
+// with what the replay printed there.
+class StateComparison {
   public:
-    ScratchFolder() {
-        std::error_code error;
-        std::string name = (std::filesystem::temp_directory_path(error) / "vorlek-check-XXXXXX").string();
-        if (!error && ::mkdtemp(name.data()) != nullptr) path_ = name;
+    // A print was run: its block follows, and what went before does not count.
+    void Printed(std::string_view printed) {
+        replayed_ = ScriptLines(printed);
+        compared_ = 0;
+        difference_.reset();
+        recorded_ = false;
     }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    void Recorded(std::string_view line) {
+        if (!replayed_) return;
+        recorded_ = true;
+        if (!difference_) difference_ = Compare(compared_, line);
+        ++compared_;
     }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
+    // What tells the end of the check: the first difference, or nothing.
+    std::optional<std::string> Difference() const {
+        if (difference_) return difference_;
+        if (compared_ < replayed_->size()) return Compare(compared_, std::nullopt);
+        return std::nullopt;
+    }
+    bool HasState() const { return recorded_; }
 
   private:
-    std::filesystem::path path_;
+    std::optional<std::string> Compare(std::size_t i, std::optional<std::string_view> recorded) const {
+        const std::string was = recorded ? '"' + std::string(*recorded) + '"' : "nothing";
+        const std::string is = i < replayed_->size() ? '"' + (*replayed_)[i] + '"' : "nothing";
+        if (was == is) return std::nullopt;
+        return "replay differs at line " + std::to_string(i + 1) + " of the state: recorded " + was + ", replayed " + is;
+    }
+
+    std::optional<std::vector<std::string>> replayed_;
+    std::size_t compared_ = 0;
+    std::optional<std::string> difference_;
+    bool recorded_ = false;
 };
 
-// The first line where the replay and the recording part, or nothing.
-std::optional<std::string> FirstDifference(const std::vector<std::string>& recorded,
-                                           const std::vector<std::string>& replayed) {
-    for (std::size_t i = 0; i < std::max(recorded.size(), replayed.size()); ++i) {
-        const std::string was = i < recorded.size() ? '"' + recorded[i] + '"' : "nothing";
-        const std::string is = i < replayed.size() ? '"' + replayed[i] + '"' : "nothing";
-        if (was != is)
-            return "replay differs at line " + std::to_string(i + 1) + " of the state: recorded " + was +
-                   ", replayed " + is;
+constexpr std::string_view kStateMark = "#= ";
+
+bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& reason) {
+    std::string bytes;
+    const ReadOutcome read = ReadScoreBytes(from, bytes);
+    if (read.result == ReadResult::Refused) {
+        reason = read.reason;
+        return false;
     }
-    return std::nullopt;
+    if (read.result == ReadResult::NoFile) return true;
+    std::ofstream file(to, std::ios::binary);
+    if (!(file << bytes) || !file.flush()) {
+        reason = to.string() + ": cannot be written";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-ScriptRunner::Status CheckRecordedGame(std::string_view script, const std::optional<std::filesystem::path>& scores,
-                                       std::ostream& out, std::ostream& err) {
-    RecordedGame recorded;
-    std::string error;
-    if (!ReadRecordedGame(script, recorded, error)) {
-        err << "vorlek-script: " << error << '\n';
+ScriptRunner::Status CheckRecordedGame(const std::filesystem::path& recording,
+                                       const std::optional<std::filesystem::path>& scores, std::ostream& out,
+                                       std::ostream& err) {
+    const auto fail = [&err](const std::string& what) {
+        err << "vorlek-script: " << what << '\n';
         return ScriptRunner::Failed;
+    };
+    std::string reason;
+    std::optional<RecordingSource> source = RecordingSource::Open(recording, reason);
+    if (!source) return fail("cannot read " + ClippedForMessage(recording.string()) + ": " + reason);
+    RecordedGameReader reader(*source);
+    if (!reader.ReadTop()) return fail(reader.Error());
+
+    // The run saves into a scratch copy: of the table named, or of the one recorded.
+    std::optional<ScratchFolder> scratch = ScratchFolder::Make("vorlek-check", reason);
+    if (!scratch) return fail(reason);
+    const std::filesystem::path table = scratch->Path() / "Scores.sys";
+    if (scores) {
+        if (!CopyFile(*scores, table, reason)) return fail("cannot copy the score file: " + reason);
+    } else if (reader.ScoreBytes() && !reader.ScoreBytes()->empty()) {
+        std::ofstream file(table, std::ios::binary);
+        if (!(file << *reader.ScoreBytes()) || !file.flush())
+            return fail("cannot write the scratch score file " + table.string());
     }
-    if (!recorded.state || recorded.state->empty()) {
-        out << "no recorded state to compare: no '#=' lines after the last print\n";
-        return ScriptRunner::Differs;
-    }
-    ScratchFolder scratch;
-    std::filesystem::path table = scores.value_or(scratch.Path() / "Scores.sys");
-    if (!scores) {
-        if (scratch.Path().empty()) {
-            err << "vorlek-script: cannot make a scratch folder for the score file\n";
-            return ScriptRunner::Failed;
-        }
-        if (recorded.scores && !recorded.scores->empty()) {
-            std::ofstream file(table, std::ios::binary);
-            if (!(file << *recorded.scores)) {
-                err << "vorlek-script: cannot write the scratch score file " << table.string() << '\n';
-                return ScriptRunner::Failed;
-            }
-        }
-    }
+
     // The operation lines and prints of the run are not what is asked for.
     std::ostream discard(nullptr);
     ScriptRunner runner(discard, err, table);
-    std::istringstream lines{std::string(script)};
-    if (runner.Run(lines) != ScriptRunner::Ok) return ScriptRunner::Failed;
-    if (const auto difference = FirstDifference(*recorded.state, ScriptLines(runner.LastPrint()))) {
+    ScriptInterpreter interpreter(runner.Target(), true);
+    StateComparison comparison;
+    for (RecordedGameReader::Step step = RecordedGameReader::Step::Ran; step == RecordedGameReader::Step::Ran;) {
+        step = reader.Next(interpreter);
+        if (step == RecordedGameReader::Step::Error) return fail(reader.Error());
+        if (step != RecordedGameReader::Step::Ran) break;
+        const std::string_view line = reader.Line();
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos) continue;
+        if (line.substr(first).starts_with(kStateMark)) {
+            std::string_view recorded = line.substr(first + kStateMark.size());
+            if (recorded.ends_with(' ') || recorded.ends_with('\t'))
+                recorded = recorded.substr(0, recorded.find_last_not_of(" \t") + 1);
+            comparison.Recorded(recorded);
+        } else if (line.substr(first).starts_with("print")) {
+            comparison.Printed(runner.LastPrint());
+        }
+    }
+    if (reader.EndMissing()) err << "vorlek-script: " << EndMissingNote(source->LineNumber()) << '\n';
+    if (!comparison.HasState()) {
+        out << "no recorded state to compare: no '#=' lines after the last print\n";
+        return ScriptRunner::Differs;
+    }
+    if (const auto difference = comparison.Difference()) {
         out << *difference << '\n';
         return ScriptRunner::Differs;
     }

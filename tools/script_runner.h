@@ -35,6 +35,8 @@ class ScriptRunner final : private ScriptTarget {
     const Game& GameValue() const { return game_; }
     const HeadlessWindow& Window() const { return window_; }
     const HighScoreTable& Table() const { return table_; }
+    // What a script's commands act on, for an interpreter of the caller's own.
+    ScriptTarget& Target() { return *this; }
     // The lines of the last print, without the operation lines.
     const std::string& LastPrint() const { return lastPrint_; }
 
@@ -81,9 +83,10 @@ class ScriptRunner final : private ScriptTarget {
 
 // Runs a recorded game and compares its last print with the state recorded
 // after it: one line "replay matches" on out and Ok, or the first line that
-// differs and Differs. Without a file for the table, it starts from the
-// recorded bytes in a scratch file.
-ScriptRunner::Status CheckRecordedGame(std::string_view script, const std::optional<std::filesystem::path>& scores,
-                                       std::ostream& out, std::ostream& err);
+// differs and Differs. The game saves into a scratch copy of the table named
+// in scores, or of the recorded one: no table of the user's is written.
+ScriptRunner::Status CheckRecordedGame(const std::filesystem::path& recording,
+                                       const std::optional<std::filesystem::path>& scores, std::ostream& out,
+                                       std::ostream& err);
 
 }  // namespace vorlek

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "fonts.h"
+#include "recorded_game.h"
 
 namespace vorlek::ui {
 
@@ -41,19 +42,23 @@ HighScoreWindow::HighScoreWindow(Events events)
     nameBox_->setPalette(palette);
     nameBox_->hide();
     connect(nameBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (!detached_) events_.nameEdited(text);
+        // A pasted line break or other control character becomes a blank in
+        // the box itself, so the name saved and recorded is the one shown.
+        const QString plain = QString::fromStdString(script::ControlsAsBlanks(text.toStdString()));
+        if (plain != text) {
+            const int cursor = nameBox_->cursorPosition();
+            nameBox_->setText(plain);
+            nameBox_->setCursorPosition(cursor);
+        }
+        events_.nameEdited(plain);
     });
-    connect(nameBox_, &QLineEdit::returnPressed, this, [this] {
-        if (!detached_) events_.ok();
-    });
+    connect(nameBox_, &QLineEdit::returnPressed, this, [this] { events_.ok(); });
 
     okButton_ = new QPushButton("OK", this);
     okButton_->setObjectName("okButton");
     okButton_->setGeometry(112, 320, 113, 33);
     okButton_->setFont(CourierBold(kSmallText));
-    connect(okButton_, &QPushButton::clicked, this, [this] {
-        if (!detached_) events_.ok();
-    });
+    connect(okButton_, &QPushButton::clicked, this, [this] { events_.ok(); });
 }
 
 void HighScoreWindow::Draw(const HighScoreTable& table) {
@@ -76,7 +81,7 @@ void HighScoreWindow::FocusNameBox() {
 }
 
 void HighScoreWindow::closeEvent(QCloseEvent* event) {
-    if (detached_ || events_.closeBox()) {
+    if (events_.closeBox()) {
         event->accept();
     } else {
         event->ignore();

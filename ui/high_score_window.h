@@ -30,8 +30,6 @@ class HighScoreWindow final : public TexturedWidget {
     void FocusOk() { okButton_->setFocus(); }
     // Brings the window to the front with the keyboard in the name box.
     void FocusNameBox();
-    // The table has let the window go: its OK, close box and name box no longer reach it.
-    void Detach() { detached_ = true; }
     // A game is being shown, not played: the name box takes no typing.
     void WatchOnly() { nameBox_->setReadOnly(true); }
 
@@ -47,7 +45,6 @@ class HighScoreWindow final : public TexturedWidget {
     static int RowTop(int r) { return 48 + 24 * r; }
 
     Events events_;
-    bool detached_ = false;
     std::array<QLabel*, kPlaces + 1> nameLabels_{};   // row 0 is the header
     std::array<QLabel*, kPlaces + 1> scoreLabels_{};
     QLineEdit* nameBox_;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "recorded_game.h"
 
@@ -27,8 +28,9 @@ void HighScores::ShowTopTen() {
 }
 
 void HighScores::Type(const std::string& text) {
-    Event(script::TypeLine(text), [this, &text] {
-        table_.EditName(text);
+    // What is recorded is what the table gets.
+    Event(script::TypeLine(text), [this, plain = script::ControlsAsBlanks(text)] {
+        table_.EditName(plain);
         Redraw();
     });
 }
@@ -82,34 +84,30 @@ void HighScores::OnShown() {
 }
 
 void HighScores::OnSaveFailed(std::string_view reason) {
-    saveFailure_ = QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
-    std::fprintf(stderr, "vorlek: save failed: %s\n", saveFailure_.toLocal8Bit().constData());
-    // The table the window shows keeps the entry while the player reads why it was not saved.
-    if (window_) window_->Draw(table_);
+    const QString why = QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
+    std::fprintf(stderr, "vorlek: save failed: %s\n", why.toLocal8Bit().constData());
+    if (!window_) return;
+    // The entry stays on the window: Try again is another OK, and the player
+    // may also leave the box and press OK later, or give the entry up with the
+    // window's close box.
+    auto* box = new QMessageBox(QMessageBox::Warning, "Hight Score", "The high score could not be saved.\n\n" + why,
+                                QMessageBox::NoButton, window_);
+    QPushButton* again = watchOnly_ ? nullptr : box->addButton("Try again", QMessageBox::AcceptRole);
+    box->addButton(watchOnly_ ? QMessageBox::Ok : QMessageBox::Cancel);
+    box->setDefaultButton(again != nullptr ? again : box->button(QMessageBox::Ok) ? qobject_cast<QPushButton*>(box->button(QMessageBox::Ok)) : nullptr);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, window_, [this, box, again] {
+        if (again != nullptr && box->clickedButton() == again) PressOk();
+    });
+    box->open();
 }
 
 void HighScores::OnUnloaded() {
     if (!window_) return;
-    HighScoreWindow* window = window_;
+    window_->hide();
+    window_.data()->deleteLater();
     window_ = nullptr;
-    if (saveFailure_.isEmpty()) {
-        window->hide();
-        window->deleteLater();
-        return;
-    }
-    // The table is gone; its window stays, without a table behind it, until
-    // the player has read the box on it.
-    window->Detach();
-    auto* box = new QMessageBox(QMessageBox::Warning, "Hight Score",
-                                "The high score could not be saved.\n\n" + std::exchange(saveFailure_, QString()),
-                                QMessageBox::Ok, window);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(box, &QMessageBox::finished, window, [window] {
-        window->hide();
-        window->deleteLater();
-    });
-    box->open();
 }
 
 void HighScores::Redraw() {

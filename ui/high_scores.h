@@ -43,7 +43,7 @@ class HighScores final : public HighScoreListener {
     void OnShown() override;
     void OnUnloaded() override;
     void OnSaved() override {}
-    // Told to the player on the window, which stays until the player has read it.
+    // Told to the player in a box on the window, which keeps the entry.
     void OnSaveFailed(std::string_view reason) override;
     void Redraw();
     void Event(std::string_view line, const std::function<void()>& action);
@@ -52,7 +52,6 @@ class HighScores final : public HighScoreListener {
     EventHook eventHook_;
     bool watchOnly_;
     QPointer<HighScoreWindow> window_;
-    QString saveFailure_;  // of the OK in hand, told once the table has let its window go
 };
 
 }  // namespace vorlek::ui

@@ -1,5 +1,6 @@
 // vorlek: the game in its window. See usage below, and vorlek(6).
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QMessageBox>
 #include <QStringList>
@@ -8,16 +9,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "main_window.h"
 #include "recording.h"
 #include "replay.h"
 #include "program_files.h"
+#include "recording_files.h"
+#include "script_interpreter.h"
 #include "scaling.h"
 
 namespace {
@@ -25,15 +30,23 @@ namespace {
 constexpr const char* kUsage =
     "usage: vorlek [--scores FILE] [--record FILE] [--replay FILE] [--help] [--version]\n";
 
+// Files named on the command line are kept as the bytes given: a name that
+// is not UTF-8 still names the file it named.
 struct Options {
-    QString scores;                   // --scores FILE: the table's file
-    QString record;                   // --record FILE: where the game is recorded
-    QString replay;                   // --replay FILE: the recorded game to show
-    bool quitAfterFirstFrame = false;  // for the benchmarks: end once the window has painted
+    std::optional<std::filesystem::path> scores;  // --scores FILE: the table's file
+    std::optional<std::filesystem::path> record;  // --record FILE: where the game is recorded
+    std::optional<std::filesystem::path> replay;  // --replay FILE: the recorded game to show
+    bool quitAfterFirstFrame = false;              // for the benchmarks: end once the window has painted
+    bool help = false;
+    bool version = false;
 };
 
-void PrintHelp() {
-    const vorlek::ScoreFiles files = vorlek::DefaultScoreFiles();
+vorlek::ScoreFiles TableOf(const Options& options) {
+    return options.scores ? vorlek::ScoreFiles{*options.scores, {}, false} : vorlek::DefaultScoreFiles();
+}
+
+void PrintHelp(const Options& options) {
+    const vorlek::ScoreFiles files = TableOf(options);
     std::printf("%s\n"
                 "VORLEK Classic 2.0: pieces of four blocks fall into a well; fill rows to remove them.\n"
                 "Left and Right move a piece, Up turns it, Down drops it, Q makes it a single block;\n"
@@ -45,7 +58,12 @@ void PrintHelp() {
                 "  --version       show the version and end\n\n"
                 "High scores: %s\n"
                 "Sound cues:  %s\n",
-                kUsage, files.table.c_str(), vorlek::ui::SoundFolder().toLocal8Bit().constData());
+                kUsage, files.table.c_str(), QFile::encodeName(vorlek::ui::SoundFolder()).constData());
+}
+
+int Refuse(const std::string& problem) {
+    std::fprintf(stderr, "vorlek: %s\n%s", vorlek::ClippedForMessage(problem).c_str(), kUsage);
+    return 2;
 }
 
 // The options, or the exit status when the program is to end at once.
@@ -53,32 +71,68 @@ std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            status = 0;
-            return std::nullopt;
-        }
-        if (arg == "--version") {
-            std::printf("vorlek %s\n", VORLEK_VERSION);
-            status = 0;
-            return std::nullopt;
-        }
-        QString* file = arg == "--scores" ? &options.scores
-                        : arg == "--record" ? &options.record
-                        : arg == "--replay" ? &options.replay
-                                            : nullptr;
-        if (file != nullptr && i + 1 < argc) {
-            *file = QString::fromLocal8Bit(argv[++i]);
+        std::optional<std::filesystem::path>* file = arg == "--scores"   ? &options.scores
+                                                     : arg == "--record" ? &options.record
+                                                     : arg == "--replay" ? &options.replay
+                                                                         : nullptr;
+        if (file != nullptr) {
+            if (i + 1 >= argc) return status = Refuse("no file after " + std::string(arg)), std::nullopt;
+            if (file->has_value()) return status = Refuse(std::string(arg) + " is given twice"), std::nullopt;
+            if (*argv[i + 1] == '\0') return status = Refuse(std::string(arg) + " names no file"), std::nullopt;
+            *file = std::filesystem::path(argv[++i]);
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--quit-after-first-frame") {
             options.quitAfterFirstFrame = true;
         } else {
-            std::fprintf(stderr, "vorlek: %s '%s'\n%s", file != nullptr ? "no file after" : "unknown argument",
-                         argv[i], kUsage);
+            return status = Refuse("unknown argument '" + std::string(arg) + "'"), std::nullopt;
+        }
+    }
+    if (options.help || options.version) {
+        if (options.help) PrintHelp(options);
+        if (!options.help) std::printf("vorlek %s\n", VORLEK_VERSION);
+        status = 0;
+        return std::nullopt;
+    }
+    return options;
+}
+
+// What the command line asks that can be refused before any window opens:
+// the recorded game to show, and where to record, which is never a file the
+// game reads.
+struct Prepared {
+    std::optional<vorlek::ui::ReplayScript> replay;
+    QString replayError;
+    std::unique_ptr<vorlek::ui::Recording> recording;
+};
+
+std::optional<Prepared> Prepare(const Options& options, const vorlek::ScoreFiles& table, int& status) {
+    QString replayError;
+    std::optional<vorlek::ui::ReplayScript> replay =
+        options.replay ? vorlek::ui::ReadReplay(*options.replay, replayError) : std::nullopt;
+    std::unique_ptr<vorlek::ui::Recording> recording;
+    if (options.record) {
+        std::vector<std::filesystem::path> keep{table.table, table.startingTable};
+        if (options.replay) keep.push_back(*options.replay);
+        // A recording of a recorded game starts from the table that game started from.
+        std::string scoreBytes;
+        if (replay) {
+            vorlek::ReadScoreBytes(replay->scores.table, scoreBytes);
+        } else {
+            scoreBytes = vorlek::StartingBytes(table);
+        }
+        std::string reason;
+        recording = vorlek::ui::Recording::Start(*options.record, keep, scoreBytes, reason);
+        if (!recording) {
+            std::fprintf(stderr, "vorlek: cannot record into %s: %s\n",
+                         vorlek::ClippedForMessage(options.record->string()).c_str(), reason.c_str());
             status = 2;
             return std::nullopt;
         }
     }
-    return options;
+    return Prepared{std::move(replay), replayError, std::move(recording)};
 }
 
 // Qt ends the program when it cannot open a window, with several lines and an
@@ -100,6 +154,13 @@ int main(int argc, char** argv) {
     int status = 0;
     const std::optional<Options> options = ParseArguments(argc, argv, status);
     if (!options) return status;
+    // A replay's scratch table goes with the program, on SIGINT and SIGTERM
+    // too; those of replays that were killed go now.
+    vorlek::RemoveScratchLeftovers("vorlek-replay");
+    vorlek::RemoveScratchOnSignals();
+    const vorlek::ScoreFiles table = TableOf(*options);
+    std::optional<Prepared> prepared = Prepare(*options, table, status);
+    if (!prepared) return status;
 
     vorlek::ui::RoundScaleToWholePixels();
     // Through shared memory, Qt's X11 back end waits for the server at every
@@ -122,34 +183,20 @@ int main(int argc, char** argv) {
     app.setWindowIcon(QIcon(":/icon.png"));
 
     vorlek::ui::Surroundings surroundings;
-    surroundings.scores = vorlek::ui::ScoreFilesFor(options->scores);
-    QString replayError;
-    std::optional<vorlek::ui::ReplayScript> replay;
-    if (!options->replay.isEmpty()) replay = vorlek::ui::ReadReplay(options->replay, replayError);
-    std::unique_ptr<vorlek::ui::Recording> recording;
-    if (!options->record.isEmpty()) {
-        // A recording of a recorded game starts from the table that game started from.
-        const std::string scoreBytes = replay ? replay->scoreBytes : vorlek::StartingBytes(surroundings.scores);
-        QString reason;
-        recording = vorlek::ui::Recording::Start(options->record, scoreBytes, reason);
-        if (!recording) {
-            std::fprintf(stderr, "vorlek: cannot record into %s: %s\n", options->record.toLocal8Bit().constData(),
-                         reason.toLocal8Bit().constData());
-            return 1;
-        }
-    }
-
+    surroundings.scores = table;
     vorlek::ui::MainWindow window(std::move(surroundings));
-    if (recording) window.Record(std::move(recording));
+    if (prepared->recording) window.Record(std::move(prepared->recording));
     if (options->quitAfterFirstFrame)
         window.OnFirstFrame([] { QTimer::singleShot(0, [] { QCoreApplication::exit(0); }); });
     window.show();
     window.activateWindow();
-    if (replay) {
-        window.Watch(std::move(*replay));
-    } else if (!options->replay.isEmpty()) {
+    if (prepared->replay) {
+        window.Watch(std::move(*prepared->replay));
+    } else if (options->replay) {
         auto* box = new QMessageBox(QMessageBox::Warning, "VORLEK Classic 2.0",
-                                    options->replay + " cannot be replayed.\n\n" + replayError, QMessageBox::Ok, &window);
+                                    QFile::decodeName(options->replay->c_str()) + " cannot be replayed.\n\n" +
+                                        prepared->replayError,
+                                    QMessageBox::Ok, &window);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }

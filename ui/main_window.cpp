@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTime>
 
 #include "confirm_box.h"
@@ -61,7 +62,9 @@ PlatformParts MainWindow::Parts() {
         .owner = this,
         .confirm =
             [this](QWidget* owner, const QString& text, const QString& title) {
-                const bool yes = replay_ ? replay_->AnswerYes() : surroundings_.confirm(owner, text, title);
+                const bool yes = givenAnswer_   ? *std::exchange(givenAnswer_, std::nullopt)
+                                 : replay_ ? replay_->AnswerYes()
+                                           : surroundings_.confirm(owner, text, title);
                 if (recording_) recording_->Answer(yes);
                 return yes;
             },
@@ -107,7 +110,24 @@ void MainWindow::Recorded(std::string_view line, Action action) {
     // The time the event came, written once it is known what it drew and asked.
     const long at = recording_->Now();
     action();
-    if (recording_) recording_->Event(at, line);
+    if (!recording_) return;
+    recording_->Event(at, line);
+    // A recording that could not go on is told once the game is over, not in the middle of play.
+    if (recording_->Failed() && !GameInProgress(game_)) {
+        if (const std::optional<QString> why = recording_->TakeFailure())
+            Tell("The game is no longer being recorded: the recording ends at the last event it could hold.\n\n" +
+                 *why);
+    }
+}
+
+void MainWindow::Tell(const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Warning, "VORLEK Classic 2.0", text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void MainWindow::TellReplayCut(const QString& note) {
+    Tell("The recorded game has been shown up to its last whole line: " + note + ".");
 }
 
 void MainWindow::OnGravityTick() {
@@ -191,9 +211,19 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::OnChosen(MenuItem item) {
     if (replay_) {
-        // Only New Game and Exit are open while a recorded game is shown, and New Game ends the show.
+        // Only New Game and Exit are open while a recorded game is shown, and
+        // New Game ends the show, once the player has said Yes when it asks.
         if (item != MenuItem::NewGame && item != MenuItem::Exit) return;
-        if (item == MenuItem::NewGame) EndWatching();
+        if (item == MenuItem::NewGame) {
+            if (GameInProgress(game_)) {
+                replay_->Hold(true);
+                const bool yes = surroundings_.confirm(this, FromModel(kNewGameQuestion), FromModel(kNewGameTitle));
+                if (replay_) replay_->Hold(false);
+                if (!yes || !replay_) return;
+                givenAnswer_ = true;
+            }
+            EndWatching();
+        }
     }
     // A key released just before belongs before the item, and is handed on first.
     keys_.Flush();
@@ -253,9 +283,11 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (recording_) recording_->End(StateText());
-    // The other windows close with the main window, their entries unsaved.
+    // The other windows close with the main window, their entries unsaved,
+    // and the program ends with it whatever else is still open.
     CloseOtherWindows();
     event->accept();
+    surroundings_.quit();
 }
 
 }  // namespace vorlek::ui

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,8 @@ class MainWindow final : public QMainWindow {
     // game with New Game; the player's keys and other items do nothing meanwhile.
     void Watch(ReplayScript script);
     const Replay* Watched() const { return replay_.get(); }
+    // The recorded game shown has ended before its end: its last line is cut.
+    void TellReplayCut(const QString& note);
     // What a print of the window's state shows now.
     std::string StateText() const;
 
@@ -91,6 +94,8 @@ class MainWindow final : public QMainWindow {
     void OnExit();
     void OnAbout();
     void CloseOtherWindows();
+    // A message box over the window that does not stop the game.
+    void Tell(const QString& text);
 
     Surroundings surroundings_;
     Game game_;
@@ -104,6 +109,7 @@ class MainWindow final : public QMainWindow {
     QPointer<AboutWindow> about_;
     std::unique_ptr<Recording> recording_;
     std::unique_ptr<Replay> replay_;
+    std::optional<bool> givenAnswer_;  // New Game's answer, asked before the show it ends was ended
 };
 
 }  // namespace vorlek::ui

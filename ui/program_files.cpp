@@ -13,9 +13,4 @@ QString SoundFolder() {
     return QDir::cleanPath(program + "/" + VORLEK_SOUND_FROM_PROGRAM);
 }
 
-ScoreFiles ScoreFilesFor(const QString& named) {
-    if (!named.isEmpty()) return ScoreFiles{named.toStdString(), {}, false};
-    return DefaultScoreFiles();
-}
-
 }  // namespace vorlek::ui

@@ -13,8 +13,4 @@ namespace vorlek::ui {
 // folder, else the installed data folder relative to the program.
 QString SoundFolder();
 
-// Where the table is kept: the file named on the command line, or the
-// program's own choice (beside it, or in the user's data folder).
-ScoreFiles ScoreFilesFor(const QString& named);
-
 }  // namespace vorlek::ui

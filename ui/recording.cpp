@@ -1,28 +1,31 @@
 #include "recording.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <utility>
 
 #include <QDateTime>
+#include <QFile>
 
 namespace vorlek::ui {
 
-std::unique_ptr<Recording> Recording::Start(const QString& file, std::string_view scoreBytes, QString& reason) {
-    std::unique_ptr<Recording> recording(new Recording(file, scoreBytes));
-    if (recording->out_.fail()) {
-        reason = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
+std::unique_ptr<Recording> Recording::Start(const std::filesystem::path& file,
+                                            const std::vector<std::filesystem::path>& keep, std::string_view scoreBytes,
+                                            std::string& reason) {
+    std::optional<RecordingFile> opened = RecordingFile::Create(file, keep, reason);
+    if (!opened) return nullptr;
+    std::unique_ptr<Recording> recording(new Recording(file, std::move(*opened), scoreBytes));
+    if (recording->file_.Failed()) {
+        reason = recording->file_.Failure();
         return nullptr;
     }
     return recording;
 }
 
-Recording::Recording(const QString& file, std::string_view scoreBytes) : file_(file) {
-    errno = 0;
-    out_.open(file.toLocal8Bit().constData(), std::ios::binary | std::ios::trunc);
-    if (!out_) return;
+Recording::Recording(std::filesystem::path path, RecordingFile file, std::string_view scoreBytes)
+    : path_(std::move(path)), file_(std::move(file)) {
     const std::string date = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
-    recorder_.emplace(out_, VORLEK_VERSION, date, scoreBytes);
+    recorder_.emplace([this](std::string_view piece, bool event) { return file_.Write(piece, event); },
+                      VORLEK_VERSION, date, scoreBytes);
     clock_.start();
 }
 
@@ -37,11 +40,18 @@ void Recording::End(std::string_view stateText) {
     WarnOnFailure();
 }
 
+QString Recording::Why() const {
+    return QFile::decodeName(path_.c_str()) + ": " + QString::fromLocal8Bit(file_.Failure().c_str());
+}
+
 void Recording::WarnOnFailure() {
-    // The game goes on; the player learns once that its recording stopped being whole.
-    if (!recorder_->Failed() || std::exchange(warned_, true)) return;
-    std::fprintf(stderr, "vorlek: the recording in %s could not be written; it ends here\n",
-                 file_.toLocal8Bit().constData());
+    if (!file_.Failed() || std::exchange(warned_, true)) return;
+    std::fprintf(stderr, "vorlek: the recording stopped at its last whole event: %s\n", Why().toLocal8Bit().constData());
+}
+
+std::optional<QString> Recording::TakeFailure() {
+    if (!file_.Failed() || std::exchange(told_, true)) return std::nullopt;
+    return Why();
 }
 
 }  // namespace vorlek::ui

@@ -2,24 +2,28 @@
 // high-score window see, with what it drew and asked, at the time it came.
 #pragma once
 
-#include <fstream>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QString>
 
 #include "recorded_game.h"
+#include "recording_files.h"
 
 namespace vorlek::ui {
 
 class Recording {
   public:
     // Starts recording into file, which begins with the table's bytes; the
-    // reason instead when the file cannot be written.
-    static std::unique_ptr<Recording> Start(const QString& file, std::string_view scoreBytes, QString& reason);
+    // reason instead when the file cannot be written or is one of keep.
+    static std::unique_ptr<Recording> Start(const std::filesystem::path& file,
+                                            const std::vector<std::filesystem::path>& keep, std::string_view scoreBytes,
+                                            std::string& reason);
 
     long Now() const { return static_cast<long>(clock_.elapsed()); }
     void Draw(double u) { recorder_->Draw(u); }
@@ -28,16 +32,24 @@ class Recording {
     // The window's state at its end; only the first call writes.
     void End(std::string_view stateText);
 
-  private:
-    Recording(const QString& file, std::string_view scoreBytes);
-    void WarnOnFailure();
+    // Why the recording stopped being written, once, when it has: it ends at
+    // its last whole event.
+    bool Failed() const { return file_.Failed(); }
+    std::optional<QString> TakeFailure();
+    const std::filesystem::path& File() const { return path_; }
 
-    QString file_;
-    std::ofstream out_;
+  private:
+    void WarnOnFailure();
+    QString Why() const;
+    Recording(std::filesystem::path path, RecordingFile file, std::string_view scoreBytes);
+
+    std::filesystem::path path_;
+    RecordingFile file_;
     std::optional<ScriptRecorder> recorder_;
     QElapsedTimer clock_;
     bool ended_ = false;
     bool warned_ = false;
+    bool told_ = false;
 };
 
 }  // namespace vorlek::ui

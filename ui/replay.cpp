@@ -3,94 +3,94 @@
 #include <QFile>
 
 #include "main_window.h"
-#include "recorded_game.h"
 #include "script_names.h"
 #include "vorlek/random.h"
 
 namespace vorlek::ui {
 namespace {
 
-// Far more than hours of play take; a bigger file is not a recording.
-constexpr qint64 kMostBytes = qint64{256} << 20;
-
-// Takes every line as it is, to find where a script breaks the language.
-class Checker final : public IgnoringTarget {
-    bool Menu(MenuItem item) override { return item != MenuItem::Exit; }
-};
-
-QString LineError(std::size_t number, const std::string& reason) {
-    return QString("line %1: %2").arg(number).arg(QString::fromStdString(reason));
-}
+// The most work done between two looks at the player's events: F2, the close
+// box and painting answer within a few of these whatever the file holds.
+constexpr qint64 kMostWorkMs = 10;
 
 }  // namespace
 
-std::optional<ReplayScript> ReadReplay(const QString& file, QString& error) {
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly)) {
-        error = input.errorString();
-        return std::nullopt;
-    }
-    if (input.size() > kMostBytes) {
-        error = "too large to be a recorded game";
-        return std::nullopt;
-    }
-    const QByteArray bytes = input.readAll();
-    if (input.error() != QFileDevice::NoError) {
-        error = input.errorString();
-        return std::nullopt;
-    }
-    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    RecordedGame recorded;
+std::optional<ReplayScript> ReadReplay(const std::filesystem::path& file, QString& error) {
     std::string reason;
-    if (!ReadRecordedGame(text, recorded, reason)) {
+    std::optional<RecordingSource> source = RecordingSource::Open(file, reason);
+    if (!source) {
         error = QString::fromStdString(reason);
         return std::nullopt;
     }
-    if (!recorded.marked) {
-        error = LineError(1, "not a game recorded by vorlek: the first line does not begin with '" +
-                                 std::string(kRecordingMark) + "'");
+    // The whole file is checked before the show begins, a line at a time.
+    std::optional<std::string> scoreBytes;
+    bool endMissing = false;
+    if (!CheckRecordedGameFile(*source, scoreBytes, endMissing, reason) || !source->Rewind()) {
+        error = QString::fromStdString(reason.empty() ? source->Error() : reason);
         return std::nullopt;
     }
-    ReplayScript script{ScriptLines(text), recorded.scores.value_or("")};
-    Checker checker;
-    ScriptInterpreter interpreter(checker, true);
-    for (std::size_t i = 0; i < script.lines.size(); ++i) {
-        const auto outcome = interpreter.Execute(script.lines[i]);
-        if (outcome == ScriptInterpreter::Outcome::End) break;
-        if (outcome == ScriptInterpreter::Outcome::Error) {
-            error = LineError(i + 1, interpreter.Error());
+    std::optional<ScratchFolder> scratch = ScratchFolder::Make("vorlek-replay", reason);
+    if (!scratch) {
+        error = QString::fromStdString(reason);
+        return std::nullopt;
+    }
+    const std::filesystem::path table = scratch->Path() / "Scores.sys";
+    if (scoreBytes && !scoreBytes->empty()) {
+        QFile copy(QFile::decodeName(table.c_str()));
+        if (!copy.open(QIODevice::WriteOnly) ||
+            copy.write(scoreBytes->data(), static_cast<qint64>(scoreBytes->size())) !=
+                static_cast<qint64>(scoreBytes->size()) ||
+            !copy.flush()) {
+            error = QFile::decodeName(table.c_str()) + ": " + copy.errorString();
             return std::nullopt;
         }
     }
-    return script;
+    return ReplayScript{std::move(*source), std::move(*scratch), ScoreFiles{table, {}, false}};
 }
 
 Replay::Replay(ReplayScript script, MainWindow& window) : script_(std::move(script)), window_(window) {
-    // Without a scratch folder, the table is one that can be neither read nor saved.
-    scores_.table = scratch_.isValid() ? scratch_.filePath("Scores.sys").toStdString() : "/dev/null/Scores.sys";
-    if (!script_.scoreBytes.empty() && scratch_.isValid()) {
-        QFile table(QString::fromStdString(scores_.table.string()));
-        if (table.open(QIODevice::WriteOnly)) table.write(script_.scoreBytes.data(), static_cast<qint64>(script_.scoreBytes.size()));
-    }
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] { RunDueEvents(); });
 }
 
 void Replay::Start() {
+    // The file was checked as it was read; read again, its top is as it was.
+    if (!reader_.ReadTop()) finished_ = true;
     clock_.start();
     timer_.start(0);
 }
 
+void Replay::Hold(bool held) {
+    if (held == heldSince_.has_value()) return;
+    if (held) {
+        heldSince_ = static_cast<long>(clock_.elapsed());
+        timer_.stop();
+        return;
+    }
+    heldFor_ += static_cast<long>(clock_.elapsed()) - *heldSince_;
+    heldSince_.reset();
+    if (!finished_) timer_.start(0);
+}
+
 void Replay::RunDueEvents() {
-    while (!Finished()) {
-        const qint64 wait = dueAt_ - clock_.elapsed();
+    QElapsedTimer work;
+    work.start();
+    while (!finished_ && !heldSince_) {
+        const long wait = dueAt_ - Elapsed();
         if (wait > 0) {
-            timer_.start(static_cast<int>(std::min<qint64>(wait, std::numeric_limits<int>::max())));
+            timer_.start(static_cast<int>(std::min<long>(wait, std::numeric_limits<int>::max())));
             return;
         }
-        // The script was checked as it was read, so every line is a command or a comment.
-        if (interpreter_.Execute(script_.lines[next_++]) != ScriptInterpreter::Outcome::Next) next_ = script_.lines.size();
+        if (work.elapsed() >= kMostWorkMs) {
+            // The rest is due too, after the player's events and a paint.
+            timer_.start(0);
+            return;
+        }
+        const RecordedGameReader::Step step = reader_.Next(interpreter_);
+        if (step == RecordedGameReader::Step::Ran) continue;
+        finished_ = true;
+        if (reader_.EndMissing()) window_.TellReplayCut(QString::fromStdString(EndMissingNote(script_.source.LineNumber())));
     }
 }
 

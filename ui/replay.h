@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
@@ -12,9 +13,10 @@
 
 #include <QElapsedTimer>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTimer>
 
+#include "recorded_game.h"
+#include "recording_files.h"
 #include "script_interpreter.h"
 #include "vorlek/score_store.h"
 
@@ -22,25 +24,29 @@ namespace vorlek::ui {
 
 class MainWindow;
 
-// A recorded game, read and checked.
+// A recorded game, read and checked, with a scratch copy of the table it
+// started from.
 struct ReplayScript {
-    std::vector<std::string> lines;
-    std::string scoreBytes;  // of the table at the start; none for no file
+    RecordingSource source;  // at its first line
+    ScratchFolder scratch;
+    ScoreFiles scores;
 };
 
-// Reads a recorded game; nothing, and "line N: reason" in error, when the
-// file is not one or breaks the script language.
-std::optional<ReplayScript> ReadReplay(const QString& file, QString& error);
+// Reads a recorded game; nothing, and "line N: reason" or why the file is
+// refused in error, when the file is not one or breaks the script language.
+std::optional<ReplayScript> ReadReplay(const std::filesystem::path& file, QString& error);
 
 class Replay final : private ScriptTarget {
   public:
     Replay(ReplayScript script, MainWindow& window);
 
     // The table the game is shown with: a scratch copy of the recorded one.
-    const ScoreFiles& Scores() const { return scores_; }
+    const ScoreFiles& Scores() const { return script_.scores; }
     // Begins at the first event; the window must be showing the game.
     void Start();
-    bool Finished() const { return next_ >= script_.lines.size(); }
+    bool Finished() const { return finished_; }
+    // While held, no event is shown and the recorded clock stands still.
+    void Hold(bool held);
 
     // What the game asks while it is shown.
     double Draw();
@@ -48,6 +54,7 @@ class Replay final : private ScriptTarget {
 
   private:
     void RunDueEvents();
+    long Elapsed() const { return static_cast<long>(clock_.elapsed()) - heldFor_; }
 
     bool Menu(MenuItem item) override;
     void Answer(bool yes) override { answerYes_ = yes; }
@@ -69,12 +76,13 @@ class Replay final : private ScriptTarget {
 
     ReplayScript script_;
     MainWindow& window_;
-    QTemporaryDir scratch_;
-    ScoreFiles scores_;
+    RecordedGameReader reader_{script_.source};
     ScriptInterpreter interpreter_{*this, true};
-    std::size_t next_ = 0;
+    bool finished_ = false;
     long dueAt_ = 0;
     QElapsedTimer clock_;
+    long heldFor_ = 0;                 // of the clock, in milliseconds
+    std::optional<long> heldSince_;
     QTimer timer_;
     bool answerYes_ = true;
     std::deque<double> draws_;

@@ -53,10 +53,12 @@ void HighScoreTable::PressOk() {
     // is stored and the file stays as it is.
     if (entryPending_ && entryRank_ >= 1 && entryRank_ <= kPlaces) {
         if (boxText_.empty()) boxText_ = kEmptyName;
-        Row(entryRank_).name = CommittedName(boxText_);
+        // An entry that cannot be saved now stays on the window as it was,
+        // name box and all, so that the player may press OK again or give it up.
+        // A save puts the table as saved, the entry in it, into the rows.
+        if (!SaveEntry(CommittedName(boxText_))) return;
         boxShown_ = false;
         nameShown_[Index(entryRank_)] = true;
-        SaveEntry(Row(entryRank_).name);
     }
     Unload();
 }
@@ -78,19 +80,25 @@ void HighScoreTable::LoadScores() {
         vorlek::LoadScores(files_.startingTable, rows_);
 }
 
-void HighScoreTable::SaveEntry(const std::string& name) {
+bool HighScoreTable::SaveEntry(const std::string& name) {
     if (files_.makeFolder) {
-        std::error_code ignored;  // a folder that cannot be made fails the save below, with its reason
-        std::filesystem::create_directories(files_.table.parent_path(), ignored);
+        std::error_code error;
+        std::filesystem::create_directories(files_.table.parent_path(), error);
+        if (error) {
+            listener_.OnSaveFailed(files_.table.parent_path().string() + ": the folder for the table cannot be made: " +
+                                   error.message());
+            return false;
+        }
     }
     // Another copy of the game may have saved since this table was read.
     EntryOutcome outcome = vorlek::SaveEntry(files_.table, entryBase_, {name, Row(entryRank_).score}, entryScore_);
     if (outcome.failure) {
         listener_.OnSaveFailed(*outcome.failure);
-    } else {
-        rows_ = std::move(outcome.rows);
-        listener_.OnSaved();
+        return false;
     }
+    rows_ = std::move(outcome.rows);
+    listener_.OnSaved();
+    return true;
 }
 
 void HighScoreTable::Create() {

@@ -32,7 +32,7 @@ expect 2 '^$' 2 '^vorlek: no file after ' -- "$game" --scores
 expect 1 '^$' 1 "^vorlek: cannot open the game's window: " -- "$game"
 expect 0 '^vorlek-script 2\.0$' 0 '^$' -- "$runner" --version
 expect 0 '^usage: vorlek-script ' 0 '^$' -- "$runner" --help
-expect 2 '^$' 1 '^usage: vorlek-script ' -- "$runner" --bogus
+expect 2 '^$' 2 "^vorlek-script: unknown option '--bogus'"$'\n''usage: vorlek-script ' -- "$runner" --bogus
 
 [ "$failures" = 0 ] && echo "command lines: all as expected"
 exit $((failures > 0))

@@ -34,15 +34,19 @@ RunResult RunScript(const std::filesystem::path& scores, const std::string& scri
     return {status, out.str(), err.str()};
 }
 
-TEST(RunnerHighScores, AFailedSaveIsLoggedAndReportedOnStandardError) {
+TEST(RunnerHighScores, AFailedSaveIsLoggedAndReportedOnStandardErrorAndTheEntryWaits) {
     TempFolder folder;
     const auto scores = folder / "gone" / "Scores.sys";
-    const RunResult run = RunScript(scores, "log off\n" + GameOverWith(700) + "type Ann\nok\nprint\n");
+    const RunResult run = RunScript(scores, "log off\n" + GameOverWith(700) + "type Ann\nok\nprint\nclose\nprint\n");
     const std::string failure = "save failed: " + scores.string() + ": No such file or directory\n";
     EXPECT_EQ(run.status, ScriptRunner::Ok);
     EXPECT_EQ(run.err, failure);
     EXPECT_NE(run.out.find("offer 700\nForm3 show\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(failure + "Form3 unload\n"), std::string::npos) << run.out;
+    // The entry stays on the window, its name in the box, until the close box gives it up.
+    EXPECT_NE(run.out.find(failure + "board\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nForm3 open EntryPending=-1 EntryRank=1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nText1 row 1 \"Ann\"\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Form3 unload\nboard\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\nForm3 closed\n"), std::string::npos) << run.out;
 }
 

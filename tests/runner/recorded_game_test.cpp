@@ -2,6 +2,13 @@
 // a check replays it and says whether it ends as recorded.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -9,12 +16,18 @@
 #include <string>
 
 #include "recorded_game.h"
+#include "recording_files.h"
 #include "script_interpreter.h"
 #include "script_runner.h"
 #include "temp_folder.h"
 
 namespace vorlek {
 namespace {
+
+// A recorder's sink that keeps what it is given.
+ScriptRecorder::Sink Into(std::string& text) {
+    return [&text](std::string_view piece, bool) { return text += piece, true; };
+}
 
 // Keeps the draws a script queues.
 class DrawsOnly final : public IgnoringTarget {
@@ -27,22 +40,22 @@ class DrawsOnly final : public IgnoringTarget {
 
 TEST(ScriptRecorder, WritesDrawsThatReadBackAsTheSameValues) {
     const std::vector<double> values{0.1, 1.0 / 3.0, std::nextafter(1.0, 0.0), 5e-324, 0.0, 0.5, 2.0 / 7.0};
-    std::ostringstream text;
-    ScriptRecorder recorder(text, "2.0", "today", "");
+    std::string text;
+    ScriptRecorder recorder(Into(text), "2.0", "today", "");
     for (const double u : values) recorder.Draw(u);
     recorder.Event(0, "menu mnuNew");
 
     DrawsOnly target;
     ScriptInterpreter interpreter(target, true);
-    std::istringstream lines(text.str());
+    std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)
         ASSERT_EQ(interpreter.Execute(line), ScriptInterpreter::Outcome::Next) << line << ": " << interpreter.Error();
-    EXPECT_EQ(target.draws, values) << text.str();
+    EXPECT_EQ(target.draws, values) << text;
 }
 
 TEST(ScriptRecorder, WritesEachEventAfterItsTimeDrawsAndAnswerAndNeverGoesBackInTime) {
-    std::ostringstream text;
-    ScriptRecorder recorder(text, "2.0", "2026-12-13T12:00:00Z", std::string("\"A\",\"5\"\r\n\0\xff", 11));
+    std::string text;
+    ScriptRecorder recorder(Into(text), "2.0", "2026-12-13T12:00:00Z", std::string("\"A\",\"5\"\r\n\0\xff", 11));
     recorder.Event(40, "tick");
     recorder.Answer(false);
     recorder.Event(900, "menu mnuNew");
@@ -50,7 +63,7 @@ TEST(ScriptRecorder, WritesEachEventAfterItsTimeDrawsAndAnswerAndNeverGoesBackIn
     recorder.Answer(true);
     recorder.Event(850, "menu mnuNew");  // a clock that went back
     recorder.End("board\n 1 ........\n");
-    EXPECT_EQ(text.str(),
+    EXPECT_EQ(text,
               "# recorded by vorlek 2.0, a game of VORLEK Classic 2.0\n"
               "# on 2026-12-13T12:00:00Z\n"
               "# replay it with: vorlek --replay FILE; check it with: vorlek-script --check FILE\n"
@@ -60,25 +73,231 @@ TEST(ScriptRecorder, WritesEachEventAfterItsTimeDrawsAndAnswerAndNeverGoesBackIn
               "at 900\nrnd 0.25\nanswer yes\nmenu mnuNew\n"
               "print\n#= board\n#=  1 ........\n");
 
-    RecordedGame read;
-    std::string error;
-    ASSERT_TRUE(ReadRecordedGame(text.str(), read, error)) << error;
-    EXPECT_TRUE(read.marked);
-    EXPECT_EQ(read.scores, std::string("\"A\",\"5\"\r\n\0\xff", 11));
-    EXPECT_EQ(read.state, (std::vector<std::string>{"board", " 1 ........"}));
+    testing::TempFolder folder;
+    testing::WriteFile(folder / "game", text);
+    std::string reason;
+    std::optional<RecordingSource> source = RecordingSource::Open(folder / "game", reason);
+    ASSERT_TRUE(source) << reason;
+    std::optional<std::string> scores;
+    bool endMissing = true;
+    ASSERT_TRUE(CheckRecordedGameFile(*source, scores, endMissing, reason)) << reason;
+    EXPECT_EQ(scores, std::string("\"A\",\"5\"\r\n\0\xff", 11));
+    EXPECT_FALSE(endMissing);
 }
 
-TEST(ReadRecordedGame, RefusesScoreBytesThatAreNotHexAndTakesTheBlockAfterTheLastPrint) {
-    RecordedGame read;
-    std::string error;
-    for (const char* bad : {"#scores 4", "#scores 4g", "#scores 41 42"}) {
-        EXPECT_FALSE(ReadRecordedGame(std::string("# recorded by vorlek\n") + bad + "\n", read, error)) << bad;
-        EXPECT_EQ(error, "line 2: the score file's bytes are not pairs of hex digits");
+TEST(ScriptRecorder, WritesNoLineBreakOrControlCharacterInsideAnEvent) {
+    EXPECT_EQ(script::TypeLine("Eve\nmenu mnuA\r"), "type Eve menu mnuA ");
+    EXPECT_EQ(script::TypeLine("a\tb\x7f\x01Zo\xc3\xab"), "type a b  Zo\xc3\xab");
+}
+
+TEST(ScriptRecorder, StopsAtTheFirstPieceThatCannotBeWritten) {
+    std::string text;
+    int room = 2;  // pieces
+    ScriptRecorder recorder([&](std::string_view piece, bool) { return room-- > 0 && (text += piece, true); }, "2.0",
+                            "today", "");
+    recorder.Event(1, "tick");
+    EXPECT_FALSE(recorder.Failed());
+    recorder.Event(2, "tick");
+    EXPECT_TRUE(recorder.Failed());
+    recorder.End("board\n");
+    EXPECT_TRUE(text.ends_with("at 1\ntick\n")) << text;
+}
+
+// The top of a recording, as the window writes it.
+const std::string kTop = "# recorded by vorlek 2.0, a game of VORLEK Classic 2.0\n#scores \n";
+
+std::string Checked(const std::filesystem::path& file, bool& endMissing) {
+    std::string reason;
+    std::optional<RecordingSource> source = RecordingSource::Open(file, reason);
+    if (!source) return "refused: " + reason;
+    std::optional<std::string> scores;
+    return CheckRecordedGameFile(*source, scores, endMissing, reason) ? "" : reason;
+}
+
+TEST(RecordedGameReader, TakesTheLanguageOfARecordingAndNothingElse) {
+    struct Case {
+        std::string text;
+        std::string error;  // empty for a recording it takes
+        bool endMissing = false;
+    };
+    const std::vector<Case> cases{
+        {kTop + "at 0\nrnd 0.5\nmenu mnuNew\nprint\n#= board\n", ""},
+        {kTop, ""},
+        {"menu mnuNew\nprint\n#= board\n",
+         "line 1: not a game recorded by vorlek: the first line does not begin with '# recorded by vorlek'"},
+        {"", "line 1: not a game recorded by vorlek: the first line does not begin with '# recorded by vorlek'"},
+        {kTop + "set Score 32000\nprint\n#= Score=32000\n",
+         "line 3: a recorded game sets up no position: only events, draws and prints"},
+        {kTop + "menu mnuNew\nrow 1 00000000\n", "line 4: a recorded game sets up no position: only events, draws and prints"},
+        {kTop + "menu mnuNew\nhello\n", "line 4: unknown command 'hello'"},
+        {"# recorded by vorlek\n#scores 4g\n", "line 2: the score file's bytes are not pairs of hex digits"},
+        // A full disk, or a kill, left the last line cut: what comes before it is the game.
+        {kTop + "at 0\nmenu mnuNew\nk", "", true},
+        {kTop + "at 0\nmenu mnuNew\nkey 37\nat 5\nke", "", true},
+        {"# recorded by vor", "line 1: not a game recorded by vorlek: the first line does not begin with '# recorded by vorlek'"},
+    };
+    testing::TempFolder folder;
+    for (const Case& c : cases) {
+        testing::WriteFile(folder / "game", c.text);
+        bool endMissing = false;
+        EXPECT_EQ(Checked(folder / "game", endMissing), c.error) << c.text;
+        EXPECT_EQ(endMissing, c.endMissing) << c.text;
     }
-    ASSERT_TRUE(ReadRecordedGame("menu mnuA\nprint\n#= old\nprint\n#= new\r\n#scoresx\n", read, error));
-    EXPECT_FALSE(read.marked);
-    EXPECT_FALSE(read.scores);
-    EXPECT_EQ(read.state, std::vector<std::string>{"new"});
+}
+
+TEST(RecordingSource, ReadsOnlyRegularFilesWithoutWaitingAndWithinItsBounds) {
+    testing::TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    bool endMissing = false;
+    EXPECT_EQ(Checked(folder / "fifo", endMissing), "refused: not a regular file");
+    EXPECT_EQ(Checked("/dev/zero", endMissing), "refused: not a regular file");
+    EXPECT_EQ(Checked(folder.Path(), endMissing), "refused: a folder, not a recorded game");
+    EXPECT_EQ(Checked(folder / "missing", endMissing), "refused: No such file or directory");
+
+    // One line longer than any a recording holds is refused when it is reached,
+    // before it is all in memory.
+    {
+        std::ofstream big(folder / "long", std::ios::binary);
+        big << kTop << "type ";
+        const std::string piece(1 << 20, 'x');
+        for (std::size_t i = 0; i <= kMostRecordingLineBytes >> 20; ++i) big << piece;
+    }
+    EXPECT_EQ(Checked(folder / "long", endMissing), "line 3: longer than any line of a recorded game");
+
+    // A file beyond the bound is refused before a byte is read.
+    {
+        std::ofstream(folder / "huge", std::ios::binary) << kTop;
+    }
+    std::filesystem::resize_file(folder / "huge", kMostRecordingBytes + 1);
+    EXPECT_EQ(Checked(folder / "huge", endMissing), "refused: larger than 256 MiB: too large to be a recorded game");
+}
+
+TEST(RecordingSource, GivesEveryLineOnceAndAgainAfterARewind) {
+    testing::TempFolder folder;
+    std::string text;
+    for (int i = 0; i < 30000; ++i) text += "line " + std::to_string(i) + (i % 3 == 0 ? "\r\n" : "\n");
+    testing::WriteFile(folder / "lines", text + "cut");
+    std::string reason;
+    std::optional<RecordingSource> source = RecordingSource::Open(folder / "lines", reason);
+    ASSERT_TRUE(source) << reason;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::string line;
+        for (int i = 0; i < 30000; ++i) {
+            ASSERT_EQ(source->Read(line), RecordingSource::Next::Line);
+            ASSERT_EQ(line, "line " + std::to_string(i));
+        }
+        EXPECT_EQ(source->Read(line), RecordingSource::Next::Cut);
+        EXPECT_EQ(source->LineNumber(), 30001);
+        EXPECT_EQ(source->Read(line), RecordingSource::Next::End);
+        ASSERT_TRUE(source->Rewind());
+    }
+}
+
+class RecordingFileTest : public ::testing::Test {
+  protected:
+    std::optional<RecordingFile> Create(const std::filesystem::path& file, std::vector<std::filesystem::path> keep = {}) {
+        reason_.clear();
+        return RecordingFile::Create(file, keep, reason_);
+    }
+
+    testing::TempFolder folder_;
+    std::string reason_;
+};
+
+TEST_F(RecordingFileTest, RefusesLinksOtherFilesThanTheUsersAndTheFilesTheGameReads) {
+    testing::WriteFile(folder_ / "notes.txt", "my notes");
+    std::filesystem::create_symlink(folder_ / "notes.txt", folder_ / "game.vorlek");
+    EXPECT_FALSE(Create(folder_ / "game.vorlek"));
+    EXPECT_EQ(reason_, "a symbolic link; not followed");
+    EXPECT_EQ(testing::ReadFile(folder_ / "notes.txt"), "my notes");
+
+    testing::WriteFile(folder_ / "Scores.sys", "table");
+    testing::WriteFile(folder_ / "keep.vorlek", "watched");
+    for (const auto& [name, keep] : std::vector<std::pair<std::string, std::filesystem::path>>{
+             {"Scores.sys", folder_ / "Scores.sys"},
+             {"keep.vorlek", folder_ / "keep.vorlek"},
+             {"keep.vorlek", folder_ / "." / "keep.vorlek"},
+             {"new.sys", folder_ / "new.sys"},  // a table not made yet
+         }) {
+        EXPECT_FALSE(Create(folder_ / name, {{}, keep})) << name;
+        EXPECT_EQ(reason_, "the game reads that file; a recording would replace it") << name;
+    }
+    EXPECT_EQ(testing::ReadFile(folder_ / "Scores.sys"), "table");
+    EXPECT_EQ(testing::ReadFile(folder_ / "keep.vorlek"), "watched");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "new.sys"));
+
+    ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(Create(folder_ / "fifo"));
+    EXPECT_EQ(reason_, "not a regular file");
+    EXPECT_FALSE(Create(folder_.Path() / ""));
+    EXPECT_FALSE(Create(folder_ / "no folder" / "game"));
+    EXPECT_EQ(reason_, "No such file or directory");
+
+    if (::geteuid() == 0) {
+        // Another user's file in a folder the user may write.
+        testing::WriteFile(folder_ / "theirs", "theirs");
+        ASSERT_EQ(::chown((folder_ / "theirs").c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(Create(folder_ / "theirs"));
+        EXPECT_EQ(reason_, "another user's file; not replaced");
+    }
+}
+
+TEST_F(RecordingFileTest, AnOldRecordingIsReplacedByARenameAtTheFirstEventOnly) {
+    const auto file = folder_ / "game.vorlek";
+    testing::WriteFile(file, "old game");
+    ::chmod(file.c_str(), 0640);
+    {
+        std::optional<RecordingFile> recording = Create(file);
+        ASSERT_TRUE(recording) << reason_;
+        ASSERT_TRUE(recording->Write("# top\n", false));
+        EXPECT_EQ(testing::ReadFile(file), "old game") << "no event yet";
+    }
+    EXPECT_EQ(testing::ReadFile(file), "old game") << "a recording with no event leaves the old one";
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"game.vorlek"}) << "and nothing else";
+
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+    std::optional<RecordingFile> recording = Create(file);
+    ASSERT_TRUE(recording) << reason_;
+    ASSERT_TRUE(recording->Write("# top\n", false));
+    ASSERT_TRUE(recording->Write("at 0\ntick\n", true));
+    ASSERT_TRUE(recording->Write("at 1\ntick\n", true));
+    EXPECT_EQ(testing::ReadFile(file), "# top\nat 0\ntick\nat 1\ntick\n");
+    struct stat after {};
+    ::stat(file.c_str(), &after);
+    EXPECT_NE(after.st_ino, before.st_ino) << "a new file, not the old one truncated";
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"game.vorlek"});
+}
+
+TEST_F(RecordingFileTest, AFullDiskEndsTheFileAtItsLastWholeWrite) {
+    const auto file = folder_ / "game.vorlek";
+    // A file size limit stands in for a full disk, in a child so that the
+    // limit holds for nothing else.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string reason;
+        std::optional<RecordingFile> recording = RecordingFile::Create(file, {}, reason);
+        if (!recording || !recording->Write(kTop, false)) std::_Exit(3);
+        for (int i = 0; i < 1000; ++i)
+            if (!recording->Write("at " + std::to_string(i) + "\nkey 37\n", true)) break;
+        const bool right = recording->Failed() && !recording->Write("at 0\ntick\n", true);
+        std::_Exit(right ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::string text = testing::ReadFile(file);
+    EXPECT_LE(text.size(), 1000u);
+    EXPECT_TRUE(text.ends_with("\nkey 37\n")) << text.substr(text.size() - 20);
+    bool endMissing = true;
+    EXPECT_EQ(Checked(file, endMissing), "");
+    EXPECT_FALSE(endMissing);
 }
 
 // A recorded game: the start of a game of squares, one of them taking a
@@ -96,17 +315,18 @@ class CheckTest : public ::testing::Test {
         ScriptRunner runner(out, err, table);
         std::istringstream game(kGame);
         EXPECT_EQ(runner.Run(game), ScriptRunner::Ok) << err.str();
-        std::ostringstream recording;
-        ScriptRecorder recorder(recording, "2.0", "today", tableBytes);
-        recording << kGame;
+        std::string recording;
+        ScriptRecorder recorder(Into(recording), "2.0", "today", tableBytes);
+        recording += kGame;
         recorder.End(runner.LastPrint());
-        return recording.str();
+        return recording;
     }
 
     ScriptRunner::Status Check(const std::string& recording, std::optional<std::filesystem::path> scores = {}) {
         out_.str("");
         err_.str("");
-        return CheckRecordedGame(recording, scores, out_, err_);
+        testing::WriteFile(folder_ / "game.vorlek", recording);
+        return CheckRecordedGame(folder_ / "game.vorlek", scores, out_, err_);
     }
 
     testing::TempFolder folder_;
@@ -145,14 +365,74 @@ TEST_F(CheckTest, TheFirstDifferingLineIsToldWithBothSides) {
 }
 
 TEST_F(CheckTest, AScriptWithoutARecordedStateOrWithABadLineIsNoMatch) {
-    EXPECT_EQ(Check("# recorded by vorlek 2.0\nmenu mnuNew\nprint\n"), ScriptRunner::Differs);
+    EXPECT_EQ(Check(kTop + "menu mnuNew\nprint\n"), ScriptRunner::Differs);
     EXPECT_EQ(out_.str(), "no recorded state to compare: no '#=' lines after the last print\n");
-    EXPECT_EQ(Check("print\n#= board\nprint\n"), ScriptRunner::Differs) << "the block after the last print";
+    EXPECT_EQ(Check(kTop + "print\n#= board\nprint\n"), ScriptRunner::Differs) << "the block after the last print";
 
-    EXPECT_EQ(Check("menu mnuNew\nat 5\nat 4\nprint\n#= board\n"), ScriptRunner::Failed);
-    EXPECT_EQ(err_.str(), "vorlek-script: line 3: at 4 comes before the time of the event above it, at 5\n");
-    EXPECT_EQ(Check("#scores 0\nprint\n#= board\n"), ScriptRunner::Failed);
-    EXPECT_EQ(err_.str(), "vorlek-script: line 1: the score file's bytes are not pairs of hex digits\n");
+    EXPECT_EQ(Check(kTop + "menu mnuNew\nat 5\nat 4\nprint\n#= board\n"), ScriptRunner::Failed);
+    EXPECT_EQ(err_.str(), "vorlek-script: line 5: at 4 comes before the time of the event above it, at 5\n");
+    EXPECT_EQ(Check("# recorded by vorlek\n#scores 0\nprint\n#= board\n"), ScriptRunner::Failed);
+    EXPECT_EQ(err_.str(), "vorlek-script: line 2: the score file's bytes are not pairs of hex digits\n");
+}
+
+TEST_F(CheckTest, AForgedRecordingIsRefusedAsTheWindowsReplayRefusesIt) {
+    // A position set up and the state to go with it: not a game anybody played.
+    std::string forged = Recorded("");
+    forged.insert(forged.find("at 10\n"), "set Score 32000\n");
+    EXPECT_EQ(Check(forged), ScriptRunner::Failed);
+    EXPECT_EQ(err_.str(), "vorlek-script: line 8: a recorded game sets up no position: only events, draws and prints\n");
+    EXPECT_EQ(out_.str(), "");
+
+    // A script that does not say it is a recording.
+    const std::string recording = Recorded("");
+    EXPECT_EQ(Check(recording.substr(recording.find('\n') + 1)), ScriptRunner::Failed);
+    EXPECT_EQ(err_.str(), "vorlek-script: line 1: not a game recorded by vorlek: the first line does not begin with "
+                          "'# recorded by vorlek'\n");
+}
+
+TEST_F(CheckTest, ATableNamedIsCopiedNeverWritten) {
+    const std::filesystem::path mine = folder_ / "mine.sys";
+    const std::string table = "\"Ann\",\"32000\"\r\n\"Bob\",\"1\"\r\n";
+    testing::WriteFile(mine, table);
+    // The game ends with a name entered and saved.
+    std::string recording = Recorded(table);
+    recording.insert(recording.rfind("print\n"), "at 50\ntype Eve\nat 60\nok\n");
+    EXPECT_EQ(Check(recording, mine), ScriptRunner::Differs) << err_.str();
+    EXPECT_EQ(testing::ReadFile(mine), table);
+}
+
+TEST_F(CheckTest, ACutLastLineIsToldAndWhatComesBeforeItIsPlayed) {
+    // Cut after the state block: the game is whole, its end is not.
+    const std::string recording = Recorded("");
+    EXPECT_EQ(Check(recording + "at 99\nmenu mnu"), ScriptRunner::Ok);
+    EXPECT_EQ(out_.str(), "replay matches\n");
+    const long lines = std::count(recording.begin(), recording.end(), '\n') + 2;
+    EXPECT_EQ(err_.str(), "vorlek-script: line " + std::to_string(lines) + " is cut short: the recording's end is missing\n");
+
+    // Cut inside the block: no match can be claimed.
+    EXPECT_EQ(Check(recording.substr(0, recording.size() - 3)), ScriptRunner::Differs);
+    EXPECT_EQ(out_.str().rfind("replay differs at line ", 0), 0u) << out_.str();
+}
+
+TEST_F(CheckTest, ScratchFoldersOfChecksThatWereKilledAreRemovedAndNoOthers) {
+    // One of a process that has ended, one of this one, one of another user's name.
+    const std::filesystem::path base = TemporaryFolder();
+    pid_t gone = ::fork();
+    if (gone == 0) std::_Exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const auto dead = base / ("vorlek-check-" + std::to_string(gone) + "-test01");
+    const auto alive = base / ("vorlek-check-" + std::to_string(::getpid()) + "-test02");
+    const auto other = base / ("vorlek-checkers-" + std::to_string(gone) + "-test03");
+    for (const auto& folder : {dead, alive, other}) {
+        std::filesystem::create_directory(folder);
+        testing::WriteFile(folder / "Scores.sys", "x");
+    }
+    RemoveScratchLeftovers("vorlek-check");
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(alive / "Scores.sys"));
+    EXPECT_TRUE(std::filesystem::exists(other / "Scores.sys"));
+    std::filesystem::remove_all(alive);
+    std::filesystem::remove_all(other);
 }
 
 }  // namespace

@@ -228,13 +228,44 @@ TEST_F(HighScoreTableTest, ASecondEntryReplacesTheWaitingOne) {
               "\"E\",\"0\"\r\n\"F\",\"0\"\r\n\"G\",\"0\"\r\n\"H\",\"0\"\r\n\"I\",\"0\"\r\n");
 }
 
-TEST_F(HighScoreTableTest, AFailedSaveIsReportedAndTheWindowStillCloses) {
-    HighScoreTable lost(folder / "gone" / "Scores.sys", recorder);
+TEST_F(HighScoreTableTest, AnEntryThatCannotBeSavedWaitsForAnotherOkOrTheCloseBox) {
+    const auto file = folder / "gone" / "Scores.sys";
+    HighScoreTable lost(file, recorder);
+    lost.OfferHighScore(10);
+    lost.EditName("Eve");
+    lost.PressOk();
+    EXPECT_EQ(recorder.events, (Events{"show", "save failed: " + file.string() + ": No such file or directory"}));
+    EXPECT_TRUE(lost.Shown());
+    EXPECT_TRUE(lost.EntryPending());
+    EXPECT_TRUE(lost.NameBoxShown());
+    EXPECT_EQ(lost.NameBoxText(), "Eve");
+    EXPECT_FALSE(lost.NameShown(1));
+
+    // Once the folder is there, the same entry is saved by the next OK.
+    std::filesystem::create_directory(folder / "gone");
+    lost.PressOk();
+    EXPECT_EQ(recorder.events.back(), "unload");
+    EXPECT_EQ(ReadFile(file).substr(0, 16), "\"Eve\",\"10\"\r\n\"Ano");
+
+    // The close box gives an entry up.
+    std::filesystem::remove(file);
+    std::filesystem::remove(folder / "gone");
+    lost.OfferHighScore(20);
+    lost.PressOk();
+    EXPECT_TRUE(lost.Shown());
+    lost.PressCloseBox();
+    EXPECT_FALSE(lost.Shown());
+    EXPECT_FALSE(std::filesystem::exists(folder / "gone"));
+}
+
+TEST_F(HighScoreTableTest, AFolderThatCannotBeMadeIsTheReasonGiven) {
+    WriteFile(folder / "a file", "");
+    HighScoreTable lost(ScoreFiles{folder / "a file" / "vorlek" / "Scores.sys", {}, true}, recorder);
     lost.OfferHighScore(10);
     lost.PressOk();
-    const std::string reason = (folder / "gone" / "Scores.sys").string() + ": No such file or directory";
-    EXPECT_EQ(recorder.events, (Events{"show", "save failed: " + reason, "unload"}));
-    EXPECT_FALSE(lost.Shown());
+    ASSERT_EQ(recorder.events.size(), 2u);
+    EXPECT_EQ(recorder.events[1], "save failed: " + (folder / "a file" / "vorlek").string() +
+                                      ": the folder for the table cannot be made: Not a directory");
 }
 
 TEST_F(HighScoreTableTest, EventsOnAClosedWindowDoNothing) {

@@ -3,7 +3,10 @@
 #include <fstream>
 #include <iterator>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 
 #include "window_fixture.h"
@@ -142,29 +145,61 @@ TEST_F(HighScoreWindowTest, ANewGameCanBePlayedWhileTheEntryWaits) {
     EXPECT_TRUE(FileBytes().starts_with(Records({{"Later", "10"}}))) << FileBytes();
 }
 
-TEST_F(HighScoreWindowTest, AFailedSaveIsToldOnTheWindowWhichKeepsTheEntryUntilThePlayerHasReadIt) {
+TEST_F(HighScoreWindowTest, AnEntryThatCannotBeSavedStaysOnTheWindowUntilTryAgainSavesIt) {
     std::filesystem::create_directory(ScoresFile());  // no file can replace a folder
     EndAGame();
     QPointer<HighScoreWindow> window = Window();
     ASSERT_NE(window, nullptr);
     QTest::keyClicks(&window->NameBox(), "Dee");
     QTest::mouseClick(&window->OkButton(), Qt::LeftButton);
-    EXPECT_EQ(Window(), nullptr) << "the table let the window go";
-    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(Window(), window) << "the table keeps its window";
     auto* box = window->findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->text().contains(QString::fromStdString(ScoresFile().string()))) << box->text().toStdString();
     EXPECT_TRUE(box->text().contains("not a regular file")) << box->text().toStdString();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->NameLabel(1).text(), "Dee");
-    EXPECT_TRUE(window->NameLabel(1).isVisible());
-    EXPECT_FALSE(window->NameBox().isVisible());
+    EXPECT_TRUE(window->NameBox().isVisible());
+    EXPECT_EQ(window->NameBox().text(), "Dee");
+    EXPECT_TRUE(window_->Scores().Table().EntryPending());
 
-    box->button(QMessageBox::Ok)->click();
+    // The player clears the way and tries again: the same entry is saved.
+    std::filesystem::remove(ScoresFile());
+    QAbstractButton* again = nullptr;
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == "Try again") again = button;
+    ASSERT_NE(again, nullptr);
+    again->click();
     DeleteClosedWindows();
     EXPECT_EQ(window, nullptr);
-    EXPECT_TRUE(std::filesystem::is_directory(ScoresFile()));
+    EXPECT_TRUE(FileBytes().starts_with(Records({{"Dee", "10"}}))) << FileBytes();
+}
+
+TEST_F(HighScoreWindowTest, ClosingTheMainWindowEndsTheProgramWhateverBoxIsOpen) {
+    std::filesystem::create_directory(ScoresFile());
+    EndAGame();
+    QPointer<HighScoreWindow> window = Window();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(&window->OkButton(), Qt::LeftButton);
+    QPointer<QMessageBox> box = window->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    window_->close();
+    EXPECT_EQ(quits_, 1);
+    DeleteClosedWindows();
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(box, nullptr);
+}
+
+TEST_F(HighScoreWindowTest, APastedLineBreakIsABlankInTheBoxTheTableAndTheFile) {
+    EndAGame();
+    HighScoreWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    QGuiApplication::clipboard()->setText("Eve\nmenu mnuA\r");
+    window->NameBox().paste();
+    EXPECT_EQ(window->NameBox().text(), "Eve menu mnuA ");
+    EXPECT_EQ(window_->Scores().Table().NameBoxText(), "Eve menu mnuA ");
+    QTest::mouseClick(&window->OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(FileBytes().starts_with(Records({{"Eve menu mnuA ", "10"}}))) << FileBytes();
 }
 
 // Where the program's folder cannot hold the table: the user's own file, which

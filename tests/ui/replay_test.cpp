@@ -3,14 +3,20 @@
 // replays up to its last event.
 #include <signal.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include <QFile>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "recorded_game.h"
 #include "window_fixture.h"
@@ -21,6 +27,17 @@ namespace {
 std::string FileText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The state a recording holds after its last print, as the print shows it.
+std::string RecordedState(const std::string& text) {
+    std::string state;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "print") state.clear();
+        if (line.starts_with("#= ")) state += line.substr(3) + '\n';
+    }
+    return state;
 }
 
 struct ProgramRun {
@@ -44,9 +61,10 @@ class ReplayTest : public WindowFixture {
     void SetUp() override {
         WindowFixture::SetUp();
         Open();
-        QString reason;
-        auto recording = Recording::Start(RecordingFile(), StartingBytes(ScoreFiles{ScoresFile(), {}, false}), reason);
-        ASSERT_TRUE(recording) << reason.toStdString();
+        std::string reason;
+        auto recording = Recording::Start(RecordingFile().toStdString(), {ScoresFile()},
+                                          StartingBytes(ScoreFiles{ScoresFile(), {}, false}), reason);
+        ASSERT_TRUE(recording) << reason;
         window_->Record(std::move(recording));
     }
 
@@ -149,15 +167,9 @@ TEST_F(ReplayTest, AGamePlayedInTheWindowReplaysToTheSameEndInTheRunnerAndInTheW
     Trigger(MenuItem::Exit);
     ASSERT_EQ(quits_, 1);
 
-    RecordedGame recorded;
-    std::string error;
     const std::string text = FileText(RecordingFile().toStdString());
-    ASSERT_TRUE(ReadRecordedGame(text, recorded, error)) << error;
-    ASSERT_TRUE(recorded.state);
-    std::string recordedState;
-    for (const std::string& line : *recorded.state) recordedState += line + '\n';
-    EXPECT_EQ(recordedState, endState);
-    EXPECT_EQ(recorded.scores, "") << "no table when the game began";
+    EXPECT_EQ(RecordedState(text), endState);
+    EXPECT_NE(text.find("\n#scores \n"), std::string::npos) << "no table when the game began";
     EXPECT_TRUE(text.ends_with("menu mnuEnd\n"));
 
     const ProgramRun check = RunProgram(VORLEK_SCRIPT_PROGRAM, {"--check", RecordingFile()});
@@ -168,7 +180,7 @@ TEST_F(ReplayTest, AGamePlayedInTheWindowReplaysToTheSameEndInTheRunnerAndInTheW
     // the player's table is left as the game left it.
     const std::string table = FileText(ScoresFile());
     QString readError;
-    std::optional<ReplayScript> script = ReadReplay(RecordingFile(), readError);
+    std::optional<ReplayScript> script = ReadReplay(RecordingFile().toStdString(), readError);
     ASSERT_TRUE(script) << readError.toStdString();
     window_ = std::make_unique<MainWindow>(Hooks());
     window_->show();
@@ -203,7 +215,7 @@ class WatchTest : public WindowFixture {
         const QString file = dir_.filePath("watched.vorlek");
         std::ofstream(file.toStdString(), std::ios::binary) << "# recorded by vorlek 2.0\n#scores \n" << events;
         QString error;
-        std::optional<ReplayScript> script = ReadReplay(file, error);
+        std::optional<ReplayScript> script = ReadReplay(file.toStdString(), error);
         ASSERT_TRUE(script) << error.toStdString();
         window_->Watch(std::move(*script));
     }
@@ -254,6 +266,41 @@ TEST_F(WatchTest, TheNameEntryOfTheGameShownTakesNoTypingOfThePlayer) {
     EXPECT_FALSE(std::filesystem::exists(ScoresFile()));
 }
 
+TEST_F(WatchTest, NewGameAnsweredNoLeavesTheShowAsItWas) {
+    Watch("at 0\nrnd 0.36 0.5\nmenu mnuNew\nat 0\ntick\nat 600000\ntick\n");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return GameValue().state.blockY[0] == 18; }, 5000));
+    const Game shown = GameValue();
+    answer_ = false;
+    Trigger(MenuItem::NewGame);
+    ASSERT_EQ(questions_.size(), 1u);
+    ASSERT_NE(window_->Watched(), nullptr) << "still watching";
+    EXPECT_EQ(window_->windowTitle(), "VORLEK Classic 2.0 - Replay");
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &left);
+    EXPECT_EQ(GameValue(), shown) << "the player's keys still do not reach the game shown";
+    EXPECT_FALSE(window_->Item(MenuItem::Pause).isEnabled());
+}
+
+TEST_F(WatchTest, AShowWithMuchToDoAtOnceLetsThePlayersEventsIn) {
+    // Thousands of events due at the same moment.
+    std::string events = "at 0\n";
+    for (int i = 0; i < 200000; ++i) events += "key 0\nkeyup 0\n";
+    Watch(events);
+    bool reachedMidway = false;
+    QTimer::singleShot(0, [&] { reachedMidway = !window_->Watched()->Finished(); });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Watched()->Finished(); }, 120000));
+    EXPECT_TRUE(reachedMidway) << "an event posted after the show began waited for all of it";
+}
+
+TEST_F(WatchTest, ACutLastLineIsToldOnceEveryWholeLineHasBeenShown) {
+    Watch("at 0\nrnd 0.36 0.5\nmenu mnuNew\nat 0\ntick\nat 0\nke");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Watched()->Finished(); }, 5000));
+    EXPECT_EQ(GameValue().state.blockY[0], 18) << "the tick before the cut line";
+    QMessageBox* box = window_->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains("line 9 is cut short: the recording's end is missing")) << box->text().toStdString();
+}
+
 TEST(ReadReplay, RefusesWhatIsNotARecordedGameWithTheLineAndWhy) {
     struct Case {
         std::string text;
@@ -273,16 +320,73 @@ TEST(ReadReplay, RefusesWhatIsNotARecordedGameWithTheLineAndWhy) {
     for (const Case& c : cases) {
         std::ofstream(file.toStdString(), std::ios::binary | std::ios::trunc) << c.text;
         QString error;
-        EXPECT_FALSE(ReadReplay(file, error)) << c.text;
+        EXPECT_FALSE(ReadReplay(file.toStdString(), error)) << c.text;
         EXPECT_EQ(error.toStdString(), c.error) << c.text;
     }
     // Lines after a recorded Exit are never run.
     std::ofstream(file.toStdString(), std::ios::binary | std::ios::trunc)
         << "# recorded by vorlek 2.0\nat 0\nmenu mnuEnd\nfly away\n";
     QString error;
-    EXPECT_TRUE(ReadReplay(file, error)) << error.toStdString();
-    EXPECT_FALSE(ReadReplay(dir.filePath("missing.vorlek"), error));
+    EXPECT_TRUE(ReadReplay(file.toStdString(), error)) << error.toStdString();
+    EXPECT_FALSE(ReadReplay(dir.filePath("missing.vorlek").toStdString(), error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Command lines the game refuses before any window opens, with one line and
+// status 2, leaving every file as it was.
+TEST(CommandLine, RefusesARecordingThatWouldReplaceAFileTheGameReadsOrFollowALink) {
+    const QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const auto notes = folder / "notes.txt";
+    const auto keep = folder / "keep.vorlek";
+    const auto table = folder / "Scores.sys";
+    std::ofstream(notes) << "my notes";
+    std::ofstream(keep) << "# recorded by vorlek 2.0\n#scores \nat 0\nmenu mnuNew\n";
+    std::ofstream(table) << "\"Ann\",\"5\"\r\n";
+    std::filesystem::create_symlink(notes, folder / "link.vorlek");
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    const QString t = QString::fromStdString(table.string());
+    struct Case {
+        QStringList arguments;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {{"--scores", t, "--record", QString::fromStdString((folder / "link.vorlek").string())},
+         "a symbolic link; not followed"},
+        {{"--scores", t, "--replay", QString::fromStdString(keep.string()), "--record", QString::fromStdString(keep.string())},
+         "the game reads that file; a recording would replace it"},
+        {{"--scores", t, "--record", t}, "the game reads that file; a recording would replace it"},
+        {{"--scores", t, "--record", QString::fromStdString((folder / "fifo").string())}, "not a regular file"},
+        {{"--record", ""}, "vorlek: --record names no file"},
+        {{"--replay", ""}, "vorlek: --replay names no file"},
+        {{"--record", "a", "--record", "b"}, "vorlek: --record is given twice"},
+        {{"--scores", t, "--scores", t}, "vorlek: --scores is given twice"},
+        {{"--replay"}, "vorlek: no file after --replay"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunProgram(VORLEK_PROGRAM, c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.error.starts_with("vorlek:") ? 2 : 1) << run.err;
+    }
+    EXPECT_EQ(FileText(notes), "my notes");
+    EXPECT_EQ(FileText(keep), "# recorded by vorlek 2.0\n#scores \nat 0\nmenu mnuNew\n");
+    EXPECT_EQ(FileText(table), "\"Ann\",\"5\"\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "a"));
+}
+
+TEST(CommandLine, HelpNamesTheTableTheOptionsChooseByItsOwnBytes) {
+    const QTemporaryDir dir;
+    // A name that is not UTF-8 names its own file, not one with a replacement character.
+    const QByteArray name = QFile::encodeName(dir.path()) + "/sc-\xff.sys";
+    QProcess process;
+    // QProcess takes text; the bytes go through a shell to stay bytes.
+    process.start("/bin/sh", {"-c", "exec \"$0\" --scores \"$(printf '%s/sc-\\377.sys' \"$1\")\" --help", VORLEK_PROGRAM,
+                              dir.path()});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QByteArray out = process.readAllStandardOutput();
+    EXPECT_TRUE(out.contains("High scores: " + name + "\n")) << out.toStdString();
 }
 
 // The game's event lines of a script, without times, draws and comments.

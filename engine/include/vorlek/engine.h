@@ -22,6 +22,9 @@ constexpr int BlockCell(const GameState& state, int i) {
     return CellIndex(state.blockX[at], state.blockY[at]);
 }
 
+// Whether a game is in progress: New Game asks before it ends one.
+constexpr bool GameInProgress(const Game& game) { return !game.gameOverShown && !game.state.gameIdle; }
+
 class Engine {
   public:
     Engine(Game& game, Platform& platform) : game_(game), state_(game.state), window_(platform) {}

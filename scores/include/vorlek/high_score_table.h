@@ -50,7 +50,9 @@ class HighScoreTable {
     // Events.
     void OfferHighScore(std::int16_t score);  // a game ended with this score
     void ShowTopTen();
-    void PressOk();              // nothing while the window is not shown
+    // Nothing while the window is not shown. An entry that cannot be saved
+    // stays waiting, with the window, for another OK or the close box.
+    void PressOk();
     void PressCloseBox();        // nothing while the window is not shown
     // The player edited the name box; nothing while it cannot be seen. The box
     // holds kMaxFieldLength characters at most.
@@ -60,7 +62,7 @@ class HighScoreTable {
     const ScoreRow& Row(int r) const;
     ScoreRow& Row(int r);
     void LoadScores();
-    void SaveEntry(const std::string& name);
+    bool SaveEntry(const std::string& name);  // false, with the listener told why, when not saved
     void Create();
     void Show();
     void Unload();
