@@ -264,7 +264,12 @@ class TableLock {
         // must be a plain file of this user's or of the table's owner.
         struct stat lock {}, table {};
         const bool tableThere = ::fstatat(folder, file.filename().c_str(), &table, AT_SYMLINK_NOFOLLOW) == 0;
-        if (::fstat(fd.get(), &lock) != 0 || !S_ISREG(lock.st_mode) || lock.st_nlink != 1 ||
+        if (::fstat(fd.get(), &lock) != 0) {
+            failure_ = Reason(FolderOf(file) / name_, errno);
+            return Descriptor();
+        }
+        if (lock.st_nlink == 0) return Descriptor();  // its save has just taken it away
+        if (!S_ISREG(lock.st_mode) || lock.st_nlink != 1 ||
             (lock.st_uid != ::geteuid() && !(tableThere && lock.st_uid == table.st_uid))) {
             failure_ = Reason(FolderOf(file) / name_,
                               "a lock file that is not this program's (not a plain file of the user's or of the "

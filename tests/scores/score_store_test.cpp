@@ -412,7 +412,8 @@ TEST_F(ScoreStoreTest, ManyCopiesSavingAtOnceAllSaveAndKeepEveryEntry) {
     ASSERT_TRUE(LoadScores(File(), rows));
     for (int r = 0; r < kPlaces; ++r) {
         const int copy = kCopies - 1 - r;  // the ten best scores, best first
-        EXPECT_EQ(rows[static_cast<std::size_t>(r)], (ScoreRow{"C" + std::to_string(copy), std::to_string(100 + copy)}));
+        EXPECT_EQ(rows[static_cast<std::size_t>(r)], (ScoreRow{"C" + std::to_string(copy), std::to_string(100 + copy)}))
+            << "place " << r + 1 << " of\n" << ReadFile(File());
     }
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Scores.sys"});
 }
