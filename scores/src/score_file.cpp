@@ -7,6 +7,11 @@ namespace vorlek {
 namespace {
 
 constexpr char kQuote = '"';
+// The file has no way to hold a quote inside a quoted field, so a quote that
+// belongs to a text is stored, and shown, as an apostrophe.
+constexpr char kQuoteInText = '\'';
+// A byte-order mark that an editor may have put before the first record.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -70,10 +75,29 @@ char Windows1252Byte(char32_t cp) {
 // --- reading ------------------------------------------------------------------------
 
 void ScoreReader::Feed(std::string_view bytes) {
-    for (char byte : bytes) Take(byte);
+    for (char byte : bytes) {
+        if (markSeen_ < kByteOrderMark.size()) {
+            // The file's first bytes are held back until they are known to be
+            // a byte-order mark or not; a piece may end inside the mark.
+            if (byte == kByteOrderMark[markSeen_]) {
+                ++markSeen_;
+                continue;
+            }
+            const std::size_t held = markSeen_;
+            markSeen_ = kByteOrderMark.size();
+            for (std::size_t k = 0; k < held; ++k) Take(kByteOrderMark[k]);
+        }
+        Take(byte);
+    }
 }
 
 void ScoreReader::Finish() {
+    if (markSeen_ < kByteOrderMark.size()) {
+        // The file ended inside what began like a mark: those bytes are its text.
+        const std::size_t held = markSeen_;
+        markSeen_ = kByteOrderMark.size();
+        for (std::size_t k = 0; k < held; ++k) Take(kByteOrderMark[k]);
+    }
     // A quote that never closed runs to the end of the file, as does a field without quotes.
     if (where_ == Where::Unquoted || where_ == Where::Quoted) EndField();
     where_ = Where::FieldStart;
@@ -99,7 +123,7 @@ void ScoreReader::Take(char byte) {
                 EndField();
                 where_ = Where::FieldStart;
             } else {
-                Keep(byte);
+                Keep(byte == kQuote ? kQuoteInText : byte);
             }
             return;
         case Where::Quoted:
@@ -131,13 +155,25 @@ void ScoreReader::EndField() {
 
 // --- writing ------------------------------------------------------------------------
 
+namespace {
+
+// A text as it stands between the quotes of its field.
+std::string Field(std::string_view text) {
+    std::string bytes = Windows1252FromUtf8(text);
+    for (char& byte : bytes)
+        if (byte == kQuote) byte = kQuoteInText;
+    return bytes;
+}
+
+}  // namespace
+
 std::string FormatScores(const ScoreRows& rows) {
     std::string bytes;
     for (const ScoreRow& row : rows) {
         bytes += kQuote;
-        bytes += Windows1252FromUtf8(row.name);
+        bytes += Field(row.name);
         bytes += "\",\"";
-        bytes += Windows1252FromUtf8(row.score);
+        bytes += Field(row.score);
         bytes += "\"\r\n";
     }
     return bytes;

@@ -5,8 +5,10 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace vorlek {
 namespace {
@@ -23,9 +26,14 @@ namespace {
 namespace fs = std::filesystem;
 using Failure = std::optional<std::string>;
 
-// A temporary file is the table's name, this and 16 hex digits.
-constexpr std::string_view kTemporaryMark = ".new-";
+// What a save makes beside the table TABLE: the lock ".TABLE.vorlek-lock"
+// while it runs, and the new file ".TABLE.vorlek-save-<16 hex digits>" until
+// it takes the table's place. Hidden names of this program's own, which no
+// user's file has.
+constexpr std::string_view kLockMark = ".vorlek-lock";
+constexpr std::string_view kTemporaryMark = ".vorlek-save-";
 constexpr int kMostLinks = 8;  // links followed one after another
+// How long a save waits while the lock stays with one other save.
 constexpr auto kLockPatience = std::chrono::seconds(2);
 constexpr auto kLockRetry = std::chrono::milliseconds(10);
 
@@ -134,36 +142,172 @@ ReadOutcome ReadResolved(const fs::path& file, ScoreRows& rows) {
     return outcome;
 }
 
-// Holds an exclusive lock on the folder of the table while a save reads and
-// writes it, so that two programs' saves come one after the other. The folder
-// itself is locked rather than a file beside the table: no file is left over,
-// and any user who may read the table may take it.
-class FolderLock {
+std::string LockName(const std::string& table) { return "." + table + std::string(kLockMark); }
+std::string TemporaryPrefix(const std::string& table) { return "." + table + std::string(kTemporaryMark); }
+
+// Read and write for each class of users that may write the table, nothing
+// for the others: whoever cannot write the table cannot open its lock file,
+// and so cannot hold up the saves of those who can.
+mode_t WritersOnly(mode_t mode) {
+    mode_t writers = 0;
+    for (int shift : {6, 3, 0})
+        if ((mode & (S_IWOTH << shift)) != 0) writers |= static_cast<mode_t>(6 << shift);
+    return writers;
+}
+
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+
+// The table's access ACL turned the way WritersOnly turns its mode: each
+// entry that may write may read and write the lock, the others nothing. The
+// ACL's stored form is a 4-byte version, then entries of a 2-byte tag, a
+// 2-byte permission set and a 4-byte id. Empty when the table has none.
+std::string WritersOnlyAcl(const fs::path& table) {
+    std::string acl(4096, '\0');
+    const ssize_t size = ::lgetxattr(table.c_str(), kAccessAcl, acl.data(), acl.size());
+    if (size < 4 || (size - 4) % 8 != 0) return {};
+    acl.resize(static_cast<std::size_t>(size));
+    for (std::size_t entry = 4; entry < acl.size(); entry += 8) {
+        char& permissions = acl[entry + 2];  // the low byte, little-endian
+        permissions = (permissions & 2) != 0 ? 6 : 0;
+    }
+    return acl;
+}
+
+// Whether the name in folder still is the file open as fd.
+bool StillAtName(int folder, const std::string& name, int fd) {
+    struct stat atName {}, open {};
+    return ::fstatat(folder, name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
+           atName.st_ino == open.st_ino && atName.st_dev == open.st_dev;
+}
+
+// Holds the table's lock while a save reads and writes it, so that two
+// programs' saves come one after the other. The lock is a file of its own
+// beside the table that only those who may write the table can open, made by
+// the save that takes it and taken away by it when done; a save that finds
+// the name taken away or given to a new file tries again, as the lock has
+// changed hands. Waiting ends only when one other save keeps the lock past the
+// patience: a queue of saves that each finish in time is waited for.
+class TableLock {
   public:
-    explicit FolderLock(const fs::path& file)
-        : fd_(::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (!fd_.valid()) {
+    explicit TableLock(const fs::path& file)
+        : folder_(::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          name_(LockName(file.filename().string())) {
+        if (!folder_.valid()) {
             failure_ = Reason(file, errno);
             return;
         }
-        const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
-        while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                failure_ = Reason(file, std::string("cannot lock the table: ") + std::strerror(errno));
-                return;
+        auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+        for (;;) {
+            if (!lock_.valid()) {
+                lock_ = Open(file);
+                if (failure_) return;
+            }
+            if (lock_.valid()) {
+                if (::flock(lock_.get(), LOCK_EX | LOCK_NB) == 0) {
+                    if (StillAtName(folder_.get(), name_, lock_.get())) return;
+                    lock_ = Descriptor();  // the save before let go of it and took its file away
+                    giveUp = std::chrono::steady_clock::now() + kLockPatience;
+                    continue;
+                }
+                if (errno != EWOULDBLOCK && errno != EINTR) {
+                    failure_ = Reason(file, std::string("cannot lock the table: ") + std::strerror(errno));
+                    lock_ = Descriptor();
+                    return;
+                }
+                if (!StillAtName(folder_.get(), name_, lock_.get())) {
+                    lock_ = Descriptor();  // handed on meanwhile: the queue moves
+                    giveUp = std::chrono::steady_clock::now() + kLockPatience;
+                    continue;
+                }
             }
             if (std::chrono::steady_clock::now() >= giveUp) {
-                failure_ = Reason(file, "another program is saving the table and does not finish; nothing saved");
+                failure_ = lock_.valid() || openError_ == 0
+                               ? Reason(file, "the table is locked by another program's save, which has held it "
+                                              "for more than 2 s; nothing saved")
+                               : Reason(FolderOf(file) / name_, std::string("cannot open the table's lock: ") +
+                                                                    std::strerror(openError_) + "; nothing saved");
+                lock_ = Descriptor();
                 return;
             }
             std::this_thread::sleep_for(kLockRetry);
         }
     }
+    ~TableLock() {
+        // The file goes before the lock does, so that whoever locks it next
+        // finds it gone and makes a new one.
+        if (lock_.valid() && StillAtName(folder_.get(), name_, lock_.get())) ::unlinkat(folder_.get(), name_.c_str(), 0);
+    }
+    TableLock(const TableLock&) = delete;
+    TableLock& operator=(const TableLock&) = delete;
+
     const Failure& failure() const { return failure_; }
-    int folder() const { return fd_.get(); }
+    int folder() const { return folder_.get(); }
 
   private:
-    Descriptor fd_;  // closing it lets the lock go
+    // The lock file at the name, made if there is none; an invalid descriptor
+    // and no failure when it is worth trying again.
+    Descriptor Open(const fs::path& file) {
+        const int folder = folder_.get();
+        Descriptor fd(::openat(folder, name_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.valid() && errno == ENOENT) return Make(file);
+        if (!fd.valid()) {
+            // The save that makes it may not have given it its permissions yet.
+            if (errno == EACCES) {
+                openError_ = errno;
+            } else {
+                failure_ = Reason(FolderOf(file) / name_, std::string("cannot open the table's lock: ") +
+                                                             std::strerror(errno));
+            }
+            return fd;
+        }
+        // Left by a save that was killed, or made by another's save now: it
+        // must be a plain file of this user's or of the table's owner.
+        struct stat lock {}, table {};
+        const bool tableThere = ::fstatat(folder, file.filename().c_str(), &table, AT_SYMLINK_NOFOLLOW) == 0;
+        if (::fstat(fd.get(), &lock) != 0) {
+            failure_ = Reason(FolderOf(file) / name_, errno);
+            return Descriptor();
+        }
+        if (lock.st_nlink == 0) return Descriptor();  // its save has just taken it away
+        if (!S_ISREG(lock.st_mode) || lock.st_nlink != 1 ||
+            (lock.st_uid != ::geteuid() && !(tableThere && lock.st_uid == table.st_uid))) {
+            failure_ = Reason(FolderOf(file) / name_,
+                              "a lock file that is not this program's (not a plain file of the user's or of the "
+                              "table's owner); nothing saved");
+            return Descriptor();
+        }
+        return fd;
+    }
+
+    Descriptor Make(const fs::path& file) {
+        const int folder = folder_.get();
+        struct stat table {};
+        const bool tableThere = ::fstatat(folder, file.filename().c_str(), &table, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                S_ISREG(table.st_mode);
+        // Before the first save only the user may write the table.
+        const mode_t mode = tableThere ? WritersOnly(table.st_mode) : S_IRUSR | S_IWUSR;
+        Descriptor fd(::openat(folder, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!fd.valid()) {
+            if (errno != EEXIST)  // made by another save just now: open that one
+                failure_ = Reason(FolderOf(file) / name_, std::string("cannot make the table's lock: ") +
+                                                             std::strerror(errno) + "; nothing saved");
+            return fd;
+        }
+        if (tableThere) {
+            if (::fchown(fd.get(), static_cast<uid_t>(-1), table.st_gid) != 0) {
+                // Not one of the user's groups: the group then has no say in the table either way.
+            }
+            ::fchmod(fd.get(), mode);  // the user's umask may have taken some of it away
+            const std::string acl = WritersOnlyAcl(file);
+            if (!acl.empty()) ::fsetxattr(fd.get(), kAccessAcl, acl.data(), acl.size(), 0);
+        }
+        return fd;
+    }
+
+    Descriptor folder_;
+    std::string name_;
+    Descriptor lock_;  // held while valid; closing it lets the lock go
+    int openError_ = 0;
     Failure failure_;
 };
 
@@ -171,20 +315,18 @@ bool AllOf(std::string_view text, std::string_view characters) {
     return !text.empty() && text.find_first_not_of(characters) == std::string_view::npos;
 }
 
-// Whether name is a temporary file of a save of table: this program's
-// TABLE.new-<16 hex digits>, or TABLE.new<process number> of its former versions.
-bool IsTemporaryOf(std::string_view name, std::string_view table) {
-    if (!name.starts_with(table)) return false;
-    name.remove_prefix(table.size());
-    if (name.starts_with(kTemporaryMark)) {
-        name.remove_prefix(kTemporaryMark.size());
-        return name.size() == 16 && AllOf(name, "0123456789abcdef");
-    }
-    return name.starts_with(".new") && AllOf(name.substr(4), "0123456789");
+// Whether name is the new file of a save of table: .TABLE.vorlek-save-<16 hex digits>.
+bool IsTemporaryOf(std::string_view name, const std::string& table) {
+    const std::string prefix = TemporaryPrefix(table);
+    if (!name.starts_with(prefix)) return false;
+    name.remove_prefix(prefix.size());
+    return name.size() == 16 && AllOf(name, "0123456789abcdef");
 }
 
-// Removes what saves that were killed left behind. Only called under the
-// lock, when no other save can be writing one.
+// Removes what saves that were killed left behind: files of this program's own
+// name for them that the user made, plain files with no other name. Only
+// called under the lock, when no other save can be writing one. Whatever else
+// lies in the folder is the user's and stays.
 void RemoveLeftovers(int folderFd, const std::string& table) {
     const int fd = ::dup(folderFd);
     if (fd < 0) return;
@@ -193,8 +335,13 @@ void RemoveLeftovers(int folderFd, const std::string& table) {
         ::close(fd);
         return;
     }
-    while (const dirent* entry = ::readdir(folder))
-        if (IsTemporaryOf(entry->d_name, table)) ::unlinkat(folderFd, entry->d_name, 0);
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!IsTemporaryOf(entry->d_name, table)) continue;
+        struct stat status {};
+        if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == ::geteuid() && status.st_nlink == 1)
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
     ::closedir(folder);
 }
 
@@ -223,17 +370,99 @@ bool WriteAll(int fd, std::string_view bytes) {
 // here and now, never an existing file or a link someone put there.
 Descriptor CreateTemporary(int folderFd, const std::string& table, std::string& name) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = table + std::string(kTemporaryMark) + RandomSuffix();
+        name = TemporaryPrefix(table) + RandomSuffix();
         Descriptor fd(::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (fd.valid() || errno != EEXIST) return fd;
     }
     return Descriptor();
 }
 
+// The names of the extended attributes of fd; false when they cannot be listed.
+bool AttributeNames(int fd, std::vector<std::string>& names) {
+    names.clear();
+    const ssize_t size = ::flistxattr(fd, nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;  // a file system without them
+    std::string list(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = ::flistxattr(fd, list.data(), list.size());
+    if (got < 0) return false;
+    list.resize(static_cast<std::size_t>(got));
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t end = list.find('\0', at);
+        names.push_back(list.substr(at, end - at));
+        at = end == std::string::npos ? list.size() : end + 1;
+    }
+    return true;
+}
+
+// Attributes that the system's security module sets on every new file itself.
+bool SetBySystem(const std::string& name) { return name.starts_with("security."); }
+
+// Gives the new file the old one's extended attributes, its ACL among them,
+// and no others; false when that cannot be done.
+bool CopyAttributes(int from, int to) {
+    std::vector<std::string> names, present;
+    if (!AttributeNames(from, names) || !AttributeNames(to, present)) return false;
+    for (const std::string& name : present)
+        if (!SetBySystem(name) && std::find(names.begin(), names.end(), name) == names.end() &&
+            ::fremovexattr(to, name.c_str()) != 0)
+            return false;
+    for (const std::string& name : names) {
+        if (SetBySystem(name)) continue;
+        const ssize_t size = ::fgetxattr(from, name.c_str(), nullptr, 0);
+        if (size < 0) return false;
+        std::string value(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = ::fgetxattr(from, name.c_str(), value.data(), value.size());
+        if (got < 0 || ::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(got), 0) != 0) return false;
+    }
+    return true;
+}
+
+// Gives the new file everything of the old one's that says who may do what
+// with it: owner, group, permission bits, ACL and other extended attributes.
+// False when the user may not set one of them.
+bool KeepAttributes(int oldFd, const struct stat& old, int fd) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) return false;
+    if (::fchmod(fd, old.st_mode & 07777) != 0) return false;
+    return CopyAttributes(oldFd, fd);
+}
+
+bool WriteAllAt(int fd, std::string_view bytes) {
+    for (off_t at = 0; !bytes.empty();) {
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), at);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        at += written;
+    }
+    return true;
+}
+
+// Writes bytes over the table's own file: for a table that a new file could
+// not stand in for without losing its owner or who else may use it. The lock
+// keeps other saves out while it is done.
+Failure RewriteInPlace(int folder, const fs::path& file, const struct stat& old, std::string_view bytes) {
+    Descriptor fd(::openat(folder, file.filename().c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) return Reason(file, errno);
+    struct stat now {};
+    if (::fstat(fd.get(), &now) != 0) return Reason(file, errno);
+    if (now.st_ino != old.st_ino || now.st_dev != old.st_dev || !S_ISREG(now.st_mode))
+        return Reason(file, "changed while it was saved; not replaced");
+    // The new bytes first and the end cut after, so that the file is never
+    // empty or shorter than either table on the way.
+    if (!WriteAllAt(fd.get(), bytes) || ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 ||
+        ::fsync(fd.get()) != 0)
+        return Reason(file, errno);
+    if (::close(fd.release()) != 0) return Reason(file, errno);
+    return std::nullopt;
+}
+
 // Replaces the table's file in the locked folder with bytes. The old file,
-// when there is one, is a regular file the user may write; the new one takes
-// its permission bits and, where the user may set it, its group.
-Failure ReplaceFile(const FolderLock& lock, const fs::path& file, std::string_view bytes) {
+// when there is one, is a regular file the user may write, read whole; the
+// new one takes its owner, group, permissions and extended attributes, or,
+// where the user may not give it those, the old file is written over instead.
+Failure ReplaceFile(const TableLock& lock, const fs::path& file, std::string_view bytes) {
     const int folder = lock.folder();
     const std::string table = file.filename().string();
     struct stat old {};
@@ -241,16 +470,23 @@ Failure ReplaceFile(const FolderLock& lock, const fs::path& file, std::string_vi
     if (exists && !S_ISREG(old.st_mode)) return Reason(file, "not a regular file; not replaced");
     if (exists && ::faccessat(folder, table.c_str(), W_OK, AT_EACCESS) != 0)
         return Reason(file, errno == EACCES ? std::string_view("read-only; not replaced") : std::strerror(errno));
+    // What lies beyond the part that is read would be lost.
+    if (exists && static_cast<std::uintmax_t>(old.st_size) > kMaxFileBytes)
+        return Reason(file, "the table is larger than 1 MiB and was read only in part; not replaced");
     RemoveLeftovers(folder, table);
 
+    Descriptor oldFd;
+    if (exists) {
+        oldFd = Descriptor(::openat(folder, table.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!oldFd.valid()) return Reason(file, errno);
+    }
     std::string temporary;
     Descriptor fd = CreateTemporary(folder, table, temporary);
     if (!fd.valid()) return Reason(file, errno);
-    if (exists) {
-        ::fchmod(fd.get(), old.st_mode & 07777);
-        if (::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid) != 0) {
-            // Not one of the user's groups: the file keeps the user's own.
-        }
+    if (exists && !KeepAttributes(oldFd.get(), old, fd.get())) {
+        fd = Descriptor();
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return RewriteInPlace(folder, file, old, bytes);
     }
     // The new file must be on disk before it replaces the old one, or a crash
     // could leave an empty file where the old table was.
@@ -295,7 +531,7 @@ std::string StartingBytes(const ScoreFiles& files) {
 std::optional<std::string> SaveScores(const fs::path& file, const ScoreRows& rows) {
     const Resolved resolved = Resolve(file);
     if (resolved.refusal) return resolved.refusal;
-    const FolderLock lock(resolved.file);
+    const TableLock lock(resolved.file);
     if (lock.failure()) return lock.failure();
     return ReplaceFile(lock, resolved.file, FormatScores(rows));
 }
@@ -303,7 +539,7 @@ std::optional<std::string> SaveScores(const fs::path& file, const ScoreRows& row
 EntryOutcome SaveEntry(const fs::path& file, ScoreRows base, const ScoreRow& entry, std::int16_t score) {
     const Resolved resolved = Resolve(file);
     if (resolved.refusal) return {base, resolved.refusal};
-    const FolderLock lock(resolved.file);
+    const TableLock lock(resolved.file);
     if (lock.failure()) return {base, lock.failure()};
     // Another program may have saved since the table was read: the entry goes
     // into the table as it is now, below every row with the same score.
@@ -330,15 +566,48 @@ ScoreFiles ChooseScoreFiles(const fs::path& programFolder, const fs::path& userD
 }
 
 fs::path UserDataFolder() {
+    // Relative paths in either variable are not to be used, as the XDG
+    // base-directory rules say: they would name a folder that moves with the
+    // working folder.
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome != nullptr && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / "vorlek";
     const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
+    if (home == nullptr || !fs::path(home).is_absolute()) {
         const passwd* user = ::getpwuid(::geteuid());
-        home = user != nullptr ? user->pw_dir : "/";
+        home = user != nullptr && fs::path(user->pw_dir).is_absolute() ? user->pw_dir : "/";
     }
     return fs::path(home) / ".local" / "share" / "vorlek";
 }
+
+std::optional<std::string> MakeTableFolder(const ScoreFiles& files) {
+    if (!files.makeFolder) return std::nullopt;
+    // The folders that are missing, innermost first, up to one that is there.
+    std::vector<fs::path> missing;
+    for (fs::path folder = FolderOf(files.table);; folder = folder.parent_path()) {
+        struct stat status {};
+        if (::stat(folder.c_str(), &status) == 0) {
+            if (!S_ISDIR(status.st_mode)) return Reason(folder, "not a folder, so the table's folder cannot be made there");
+            break;
+        }
+        if (errno != ENOENT && errno != ENOTDIR)
+            return Reason(folder, std::string("the table's folder cannot be made: ") + std::strerror(errno));
+        missing.push_back(folder);
+        if (!folder.has_relative_path() || folder.parent_path() == folder) break;
+    }
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+        // Only the user's own, as the XDG base-directory rules ask of the folders they make.
+        if (::mkdir(folder->c_str(), 0700) != 0 && errno != EEXIST)
+            return Reason(*folder, std::string("the table's folder cannot be made: ") + std::strerror(errno));
+    }
+    return std::nullopt;
+}
+
+EntryOutcome SaveEntry(const ScoreFiles& files, ScoreRows base, const ScoreRow& entry, std::int16_t score) {
+    if (auto failure = MakeTableFolder(files)) return {std::move(base), std::move(failure)};
+    return SaveEntry(files.table, std::move(base), entry, score);
+}
+
+fs::path SaveLockFile(const fs::path& table) { return FolderOf(table) / LockName(table.filename().string()); }
 
 fs::path ProgramFolder() {
     std::error_code error;

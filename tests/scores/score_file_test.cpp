@@ -51,9 +51,10 @@ TEST(ScoreFileFormat, WritesTenQuotedRecordsEndedByCrLf) {
     EXPECT_EQ(bytes.size(), 13u + 9 * (9 + 1 + 7));
 }
 
-TEST(ScoreFileFormat, WritesTextsUnchangedAndUnescaped) {
-    const std::string bytes = FormatScores(Rows({{"Jo\"e, Jr", "0"}, {"   ", "-5"}, {"", ""}}));
-    const std::string first = "\"Jo\"e, Jr\",\"0\"\r\n\"   \",\"-5\"\r\n\"\",\"\"\r\n\"Anonymous\""s;
+// Only a double quote changes: the reader would end the field at it.
+TEST(ScoreFileFormat, WritesTextsUnescapedWithQuotesAsApostrophes) {
+    const std::string bytes = FormatScores(Rows({{"Jo\"e, Jr", "0\""}, {"   ", "-5"}, {"", ""}}));
+    const std::string first = "\"Jo'e, Jr\",\"0'\"\r\n\"   \",\"-5\"\r\n\"\",\"\"\r\n\"Anonymous\""s;
     EXPECT_EQ(bytes.substr(0, first.size()), first);
 }
 
@@ -88,7 +89,16 @@ const ReaderCase kReaderCases[] = {
     {"record over two lines", "\"Ann\"\r\n\"150\"\r\n\"Bob\",\"90\"\r\n", {{"Ann", "150"}, {"Bob", "90"}}},
     {"unquoted score", "\"Ann\",1234\r\n\"Bob\",\"90\"\r\n", {{"Ann", "1234"}, {"Bob", "90"}}},
     {"unquoted fields keep leading zeros, lose trailing blanks", "Ann  ,0150 \t\r\n", {{"Ann", "0150"}}},
-    {"unquoted field keeps a quote inside it", "Jo\"e,5\r\n", {{"Jo\"e", "5"}}},
+    {"a quote inside an unquoted field reads as the apostrophe it is saved as", "Jo\"e,5\"\r\n",
+     {{"Jo'e", "5'"}}},
+    {"a byte-order mark before the first field is passed over", "\xEF\xBB\xBF\"Bom\",\"5\"\r\n", {{"Bom", "5"}}},
+    {"a byte-order mark before an unquoted field", "\xEF\xBB\xBF" "Bom,5\r\n", {{"Bom", "5"}}},
+    {"a file that is only a byte-order mark", "\xEF\xBB\xBF", {}},
+    {"the same bytes later in the file are characters", "\"A\",\"1\"\r\n\xEF\xBB\xBF" "B,2\r\n",
+     {{"A", "1"}, {"\u00EF\u00BB\u00BF" "B", "2"}}},
+    {"a file that begins like a mark and is not one", "\xEF\xBB" "A,1\r\n", {{"\u00EF\u00BB" "A", "1"}}},
+    {"a file that ends inside what begins like a mark", "\xEF\xBB", {{"\u00EF\u00BB", kKept}}},
+    {"only one mark is passed over", "\xEF\xBB\xBF\xEF\xBB\xBF" "A,1\r\n", {{"\u00EF\u00BB\u00BF" "A", "1"}}},
     {"blanks-only name", "\"   \",\"5\"\r\n", {{"   ", "5"}}},
     {"blanks and tabs before fields are skipped, not inside quotes", " \t\" A \", \t\"1\"\r\n", {{" A ", "1"}}},
     {"blank lines give no field", "\r\n\"A\",\"1\"\r\n\r\n  \t\r\n\n\r\"B\",\"2\"\r\n", {{"A", "1"}, {"B", "2"}}},
@@ -168,6 +178,50 @@ TEST_P(ScoreReaderCases, FromAFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ScoreReaderCases, ::testing::ValuesIn(kReaderCases));
+
+// Whatever a file holds, the rows read from it are written so that they read
+// back as themselves: a save never changes a name it did not mean to.
+TEST(ScoreFileFormat, RowsReadFromAnyFileAreWrittenSoThatTheyReadBackTheSame) {
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"a quote inside an unquoted name", "ab\"cd,300\r\n"},
+        {"a quote inside a quoted name", "\"Jo\"e\",\"150\"\r\n"},
+        {"a quote that opens a field after blanks", "  \"A\"B,1\r\n"},
+        {"a byte-order mark", "\xEF\xBB\xBF\"Bom\",\"5\"\r\n"},
+        {"a byte-order mark and an unquoted name with a quote", "\xEF\xBB\xBF\"x\"y,\"1\"\r\n"},
+        {"line ends and commas in names", "\"A\r\nB, C\",\"1\"\r\n\",\",,\r\n"},
+        {"blanks around unquoted fields", "  Ann  ,  7  \r\n"},
+        {"Windows-1252 bytes, undefined ones and a zero", "\"\x80\x81\x8D\x9F\xFF\0\",\"1\"\r\n"s},
+        {"a quote left open", "\"A,1\r\nB"},
+        {"a field cut at its longest", "\"" + std::string(1200, '"') + "\",1\r\n" + std::string(1200, 'q') + ",\"2\""},
+        {"twelve records", Records(12)},
+    };
+    for (const auto& [what, bytes] : files) {
+        SCOPED_TRACE(what);
+        ScoreRows read = StartRows();
+        ScoreReader reader(read);
+        reader.Feed(bytes);
+        reader.Finish();
+        ScoreRows again = StartRows();
+        ScoreReader readAgain(again);
+        readAgain.Feed(FormatScores(read));
+        readAgain.Finish();
+        EXPECT_EQ(again, read);
+    }
+}
+
+// Saved twice over, a table read from a hand-made file keeps its names.
+TEST(SaveScores, NamesWithQuotesOrAByteOrderMarkSurviveRepeatedSaves) {
+    TempFolder folder;
+    const auto file = folder / "Scores.sys";
+    WriteFile(file, "\xEF\xBB\xBF\"Bom\",\"500\"\r\nab\"cd,300\r\n");
+    for (int save = 0; save < 3; ++save) {
+        ScoreRows rows = StartRows();
+        ASSERT_TRUE(LoadScores(file, rows));
+        EXPECT_EQ(rows[0], (ScoreRow{"Bom", "500"})) << "after " << save << " saves";
+        EXPECT_EQ(rows[1], (ScoreRow{"ab'cd", "300"})) << "after " << save << " saves";
+        ASSERT_EQ(SaveScores(file, rows), std::nullopt);
+    }
+}
 
 TEST(LoadScores, MissingOrUnreadableFileChangesNoRow) {
     TempFolder folder;

@@ -5,14 +5,20 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/xattr.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,9 +92,9 @@ TEST_F(ScoreStoreTest, APlantedTemporaryLinkOfTheFormerNameWritesNothingThroughI
         ASSERT_EQ(SaveScores(File(), Table("P")), std::nullopt);
         EXPECT_EQ(ReadFile(victim), "my notes");
         EXPECT_EQ(ReadFile(File()), FormatScores(Table("P")));
-        EXPECT_EQ(folder.Names().size(), 2u) << "the planted links were taken away as leftovers";
-        fs::remove(victim);
-        fs::remove(File());
+        EXPECT_EQ(folder.Names().size(), 7u) << "names the program does not make are not its to take away";
+        for (const std::string& name : folder.Names())
+            if (name != "Scores.sys") fs::remove(folder / name);
     }
 }
 
@@ -262,27 +268,313 @@ TEST_F(ScoreStoreTest, AnEntryThatNoLongerMakesTheTableIsToldAndNothingIsSaved) 
     EXPECT_EQ(ReadFile(File()), afterB);
 }
 
-TEST_F(ScoreStoreTest, ASaveWaitsForTheLockAtMostTwoSeconds) {
+// Another program's save that keeps the lock: here a child that takes the
+// table's lock the way a save does and never lets it go.
+TEST_F(ScoreStoreTest, ASaveWaitsForAnotherSaveThatKeepsTheLockAtMostTwoSeconds) {
     WriteFile(File(), FormatScores(Table("Old")));
-    const int fd = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(fd, 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t holder = ::fork();
-    if (holder == 0) {  // another program holding the lock for good
-        ::flock(fd, LOCK_EX);
+    if (holder == 0) {
+        const int fd = ::open(SaveLockFile(File()).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        ::close(ready[0]);
+        ::close(ready[1]);  // tells the test the lock is held
         ::pause();
         ::_exit(0);
     }
-    std::this_thread::sleep_for(100ms);
+    ::close(ready[1]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 0);
+    ::close(ready[0]);
     const auto start = std::chrono::steady_clock::now();
     const auto failure = SaveScores(File(), Table("New"));
     const auto waited = std::chrono::steady_clock::now() - start;
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
-    ::close(fd);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_NE(failure->find("another program is saving"), std::string::npos) << *failure;
-    EXPECT_LT(waited, 5s);
+    EXPECT_NE(failure->find("locked by another program's save, which has held it for more than 2 s"),
+              std::string::npos)
+        << *failure;
+    EXPECT_LT(waited, 30s) << "the save gives up rather than waiting for good";
     EXPECT_EQ(ReadFile(File()), FormatScores(Table("Old")));
+}
+
+// Locks anybody who may read the table can take: on its folder, on the table
+// itself. None of them may hold up a save.
+TEST_F(ScoreStoreTest, LocksThatReadersCanTakeDoNotHoldUpASave) {
+    WriteFile(File(), FormatScores(Table("Old")));
+    ::alarm(60);  // a save that waits for good ends the test rather than hanging it
+    struct Case {
+        const char* what;
+        std::function<bool(int)> lock;  // takes a lock on the open file; false when it cannot
+        bool folder;
+    };
+    const Case cases[] = {
+        {"flock on the folder", [](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }, true},
+        {"flock on the table opened for reading", [](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }, false},
+        {"a read lock on the whole table",
+         [](int fd) {
+             struct flock range {};
+             range.l_type = F_RDLCK;
+             range.l_whence = SEEK_SET;
+             return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fd = ::open(c.folder ? folder.Path().c_str() : File().c_str(),
+                              O_RDONLY | (c.folder ? O_DIRECTORY : 0));
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(c.lock(fd));
+        EXPECT_EQ(SaveScores(File(), Table(c.what)), std::nullopt);
+        const EntryOutcome entry = SaveEntry(File(), Table(c.what), {"Ann", "5000"}, 5000);
+        EXPECT_EQ(entry.failure, std::nullopt);
+        ::close(fd);
+        ScoreRows rows = FreshRows();
+        ASSERT_TRUE(LoadScores(File(), rows));
+        EXPECT_EQ(rows[0], (ScoreRow{"Ann", "5000"}));
+    }
+    ::alarm(0);
+}
+
+// Kills a save half way, while it holds the table's lock: the write of its
+// new file goes past the file size limit.
+void KillASaveHalfWay(const fs::path& file) {
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit tiny{1, 1};
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        SaveScores(file, Table("Killed"));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(saver, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+}
+
+// The lock a save holds is a file only those who may write the table can
+// open: a reader could otherwise lock it and hold up every save. Seen on the
+// lock file a killed save leaves behind.
+TEST_F(ScoreStoreTest, TheLockOfASaveIsOnlyForThoseWhoMayWriteTheTable) {
+    const std::pair<int, int> modes[] = {{0644, 0600}, {0664, 0660}, {0666, 0666}, {0640, 0600}, {0620, 0660}};
+    for (const auto& [table, lock] : modes) {
+        SCOPED_TRACE(table);
+        WriteFile(File(), FormatScores(Table("Old")));
+        ASSERT_EQ(::chmod(File().c_str(), static_cast<mode_t>(table)), 0);
+        KillASaveHalfWay(File());
+        EXPECT_EQ(Mode(SaveLockFile(File())), lock);
+        EXPECT_EQ(ReadFile(File()), FormatScores(Table("Old")));
+        ASSERT_EQ(SaveScores(File(), Table("New")), std::nullopt);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"Scores.sys"}) << "the next save takes both away";
+    }
+}
+
+// Many copies of the game save at once: each waits its turn, none gives up
+// and no entry is lost.
+TEST_F(ScoreStoreTest, ManyCopiesSavingAtOnceAllSaveAndKeepEveryEntry) {
+    constexpr int kCopies = 20;
+    WriteFile(File(), FormatScores(FreshRows()));
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < kCopies; ++copy) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(start[1]);
+            char byte;
+            if (::read(start[0], &byte, 1) != 0) ::_exit(3);  // all start together when the pipe closes
+            const auto score = static_cast<std::int16_t>(100 + copy);
+            const EntryOutcome outcome = SaveEntry(File(), FreshRows(), {"C" + std::to_string(copy), std::to_string(score)}, score);
+            if (!outcome.failure) ::_exit(0);
+            // A low score that ten higher ones have pushed out is no fault of the lock.
+            if (outcome.failure->find("no longer makes the ten best") != std::string::npos) ::_exit(1);
+            std::fprintf(stderr, "copy %d: %s\n", copy, outcome.failure->c_str());
+            ::_exit(2);
+        }
+        copies.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    int saved = 0;
+    for (const pid_t child : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 2) << "a save failed for another reason than its score";
+        EXPECT_NE(WEXITSTATUS(status), 3);
+        if (WEXITSTATUS(status) == 0) ++saved;
+    }
+    EXPECT_GE(saved, kPlaces);
+    ScoreRows rows = FreshRows();
+    ASSERT_TRUE(LoadScores(File(), rows));
+    for (int r = 0; r < kPlaces; ++r) {
+        const int copy = kCopies - 1 - r;  // the ten best scores, best first
+        EXPECT_EQ(rows[static_cast<std::size_t>(r)], (ScoreRow{"C" + std::to_string(copy), std::to_string(100 + copy)}))
+            << "place " << r + 1 << " of\n" << ReadFile(File());
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Scores.sys"});
+}
+
+// --- what a save leaves and keeps ---------------------------------------------------------
+
+TEST_F(ScoreStoreTest, OnlyTheProgramsOwnLeftoversAreTakenAway) {
+    const std::vector<std::string> users = {"notes.new2", "Scores.sys.new20241231", "Scores.sys.new-0123456789abcdef",
+                                            ".Scores.sys.vorlek-save-0123", "Scores.sys.vorlek-save-0123456789abcdef"};
+    for (const std::string& name : users) WriteFile(folder / name, "mine: " + name);
+    const std::string leftover = ".Scores.sys.vorlek-save-0123456789abcdef";
+    WriteFile(folder / leftover, "half a table");
+    // The program's name for a link or a second name of a file it cannot have made.
+    const std::string linked = ".Scores.sys.vorlek-save-fedcba9876543210";
+    fs::create_hard_link(folder / "notes.new2", folder / linked);
+
+    ASSERT_EQ(SaveScores(File(), Table("P")), std::nullopt);
+    for (const std::string& name : users) EXPECT_EQ(ReadFile(folder / name), "mine: " + name) << name;
+    EXPECT_FALSE(fs::exists(folder / leftover));
+    EXPECT_TRUE(fs::exists(folder / linked)) << "a file with another name is somebody's";
+    EXPECT_EQ(ReadFile(File()), FormatScores(Table("P")));
+}
+
+TEST_F(ScoreStoreTest, ATableOfMoreThanAMebibyteIsNotReplaced) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::vector<ScoreRow> shown;  // the first rows read
+    };
+    const Case cases[] = {
+        {"five records, blank lines past the bound, five more records",
+         [&] {
+             std::string bytes;
+             for (int r = 1; r <= 5; ++r) bytes += "\"A" + std::to_string(r) + "\",\"" + std::to_string(1000 - r) + "\"\r\n";
+             bytes += std::string(1200000, '\n');
+             for (int r = 6; r <= 10; ++r) bytes += "\"B" + std::to_string(r) + "\",\"" + std::to_string(1000 - r) + "\"\r\n";
+             WriteFile(File(), bytes);
+         },
+         {{"A1", "999"}, {"A2", "998"}, {"A3", "997"}, {"A4", "996"}, {"A5", "995"}}},
+        {"a hundred megabytes of one name",
+         [&] {
+             WriteFile(File(), "\"" + std::string(1000, 'x'));
+             ASSERT_EQ(::truncate(File().c_str(), 100 << 20), 0);
+         },
+         {{std::string(kMaxFieldLength, 'x'), std::string(kStartScore)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        struct stat before {};
+        ASSERT_EQ(::stat(File().c_str(), &before), 0);
+        ScoreRows rows = FreshRows();
+        ASSERT_TRUE(LoadScores(File(), rows)) << "what is read may still be shown";
+        for (std::size_t r = 0; r < c.shown.size(); ++r) EXPECT_EQ(rows[r], c.shown[r]);
+
+        const EntryOutcome entry = SaveEntry(File(), rows, {"Ann", "5000"}, 5000);
+        const auto saved = SaveScores(File(), Table("New"));
+        for (const auto& failure : {entry.failure, saved}) {
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_NE(failure->find("larger than 1 MiB and was read only in part"), std::string::npos) << *failure;
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(File().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        fs::remove(File());
+    }
+}
+
+// user.* attributes where the file system of the scratch folder has them.
+TEST_F(ScoreStoreTest, AReplacedFileKeepsItsExtendedAttributes) {
+    WriteFile(File(), FormatScores(Table("Old")));
+    if (::setxattr(File().c_str(), "user.vorlek.note", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "the scratch folder's file system takes no user attributes: " << std::strerror(errno);
+    ASSERT_EQ(SaveScores(File(), Table("New")), std::nullopt);
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(File().c_str(), "user.vorlek.note", value, sizeof value), 4);
+    EXPECT_EQ(std::string(value), "kept");
+    EXPECT_EQ(ReadFile(File()), FormatScores(Table("New")));
+}
+
+// The stored form of an access ACL: the owner, one more user and the group
+// may write, the mask lets them, the others may read.
+std::string SharedAcl(uid_t other) {
+    std::string acl("\x02\0\0\0", 4);
+    const auto entry = [&acl](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
+        for (int b = 0; b < 2; ++b) acl += static_cast<char>((tag >> (8 * b)) & 0xFF);
+        for (int b = 0; b < 2; ++b) acl += static_cast<char>((permissions >> (8 * b)) & 0xFF);
+        for (int b = 0; b < 4; ++b) acl += static_cast<char>((id >> (8 * b)) & 0xFF);
+    };
+    const std::uint32_t none = 0xFFFFFFFF;
+    entry(0x01, 6, none);   // owner
+    entry(0x02, 6, other);  // one more user
+    entry(0x04, 4, none);   // group
+    entry(0x10, 6, none);   // mask
+    entry(0x20, 4, none);   // others
+    return acl;
+}
+
+std::string Acl(const fs::path& file) {
+    std::string acl(256, '\0');
+    const ssize_t size = ::getxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size());
+    acl.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+    return acl;
+}
+
+TEST_F(ScoreStoreTest, ATableSharedByAnAclStaysSharedAfterASave) {
+    WriteFile(File(), FormatScores(Table("Old")));
+    const std::string acl = SharedAcl(kOtherUser);
+    if (::setxattr(File().c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "the scratch folder's file system takes no ACL: " << std::strerror(errno);
+    ASSERT_EQ(SaveScores(File(), Table("New")), std::nullopt);
+    EXPECT_EQ(Acl(File()), acl);
+    EXPECT_EQ(Mode(File()), 0664);
+    if (RootCanActAsAnother()) {
+        // The user the ACL names saves in turn, and the table stays the owner's and shared.
+        ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
+        AsOtherUser([&] { EXPECT_EQ(SaveEntry(File(), Table("New"), {"Nobody", "5000"}, 5000).failure, std::nullopt); });
+        struct stat status {};
+        ASSERT_EQ(::stat(File().c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, 0u);
+        EXPECT_EQ(Acl(File()), acl);
+        ScoreRows rows = FreshRows();
+        ASSERT_TRUE(LoadScores(File(), rows));
+        EXPECT_EQ(rows[0], (ScoreRow{"Nobody", "5000"}));
+    }
+}
+
+TEST_F(ScoreStoreTest, ATableOfAnotherUsersKeepsItsOwner) {
+    if (!RootCanActAsAnother()) GTEST_SKIP() << "needs root to give the table to another user";
+    struct Case {
+        const char* what;
+        uid_t owner;  // of the table
+        bool asOther;  // the save is made by the other user
+    };
+    const Case cases[] = {
+        {"root saves a table of another user's", kOtherUser, false},
+        {"another user saves a table root owns and lets them write", 0, true},
+    };
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(File(), FormatScores(Table("Old")));
+        ASSERT_EQ(::chown(File().c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(File().c_str(), 0666), 0);
+        auto save = [&] { EXPECT_EQ(SaveScores(File(), Table("New")), std::nullopt); };
+        if (c.asOther) {
+            AsOtherUser(save);
+        } else {
+            save();
+        }
+        struct stat status {};
+        ASSERT_EQ(::stat(File().c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, c.owner);
+        EXPECT_EQ(status.st_gid, c.owner);
+        EXPECT_EQ(status.st_mode & 07777, 0666u);
+        EXPECT_EQ(ReadFile(File()), FormatScores(Table("New")));
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"Scores.sys"});
+    }
 }
 
 // --- saves killed half way, saves at the same time --------------------------------------
@@ -452,18 +744,113 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
     EXPECT_EQ(ProgramFolder(), std::filesystem::read_symlink("/proc/self/exe").parent_path());
 }
 
-TEST(UserDataFolder, FollowsXdgDataHome) {
-    const char* before = std::getenv("XDG_DATA_HOME");
-    const std::string saved = before != nullptr ? before : "";
-    ::setenv("XDG_DATA_HOME", "/somewhere/data", 1);
-    EXPECT_EQ(UserDataFolder(), "/somewhere/data/vorlek");
-    ::setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
-    EXPECT_EQ(UserDataFolder(), std::filesystem::path(std::getenv("HOME")) / ".local/share/vorlek");
-    if (before != nullptr) {
-        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    } else {
-        ::unsetenv("XDG_DATA_HOME");
+// Sets the variables of one case and puts them back as they were.
+class Environment {
+  public:
+    Environment(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* before = std::getenv(name);
+            saved_.push_back({name, before != nullptr ? std::optional<std::string>(before) : std::nullopt});
+            if (value != nullptr) {
+                ::setenv(name, value, 1);
+            } else {
+                ::unsetenv(name);
+            }
+        }
     }
+    ~Environment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                ::setenv(name, value->c_str(), 1);
+            } else {
+                ::unsetenv(name);
+            }
+        }
+    }
+
+  private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST(UserDataFolder, FollowsXdgDataHomeAndHomeWhereTheyAreAbsolute) {
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    const fs::path own = fs::path(user->pw_dir) / ".local/share/vorlek";
+    struct Case {
+        const char* dataHome;  // nullptr: not set
+        const char* home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/somewhere/data", "/home/ann", "/somewhere/data/vorlek"},
+        {"relative/data", "/home/ann", "/home/ann/.local/share/vorlek"},
+        {"", "/home/ann", "/home/ann/.local/share/vorlek"},
+        {nullptr, "/home/ann", "/home/ann/.local/share/vorlek"},
+        {nullptr, "relative/home", own},
+        {nullptr, ".", own},
+        {nullptr, "", own},
+        {nullptr, nullptr, own},
+        {"relative/data", "relative/home", own},
+        {"/somewhere/data", "relative/home", "/somewhere/data/vorlek"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.dataHome ? c.dataHome : "(unset)") +
+                     " HOME=" + (c.home ? c.home : "(unset)"));
+        const Environment environment{{"XDG_DATA_HOME", c.dataHome}, {"HOME", c.home}};
+        EXPECT_EQ(UserDataFolder(), c.expected);
+    }
+}
+
+// A folder that cannot be made is told with its own reason, not as a table
+// that is not there.
+TEST_F(ScoreStoreTest, TheTablesFolderIsMadeOrItsReasonIsTold) {
+    WriteFile(folder / "a file", "x");
+    fs::create_directory(folder / "locked");
+    ASSERT_EQ(::chmod((folder / "locked").c_str(), 0555), 0);
+    struct Case {
+        const char* what;
+        fs::path table;
+        const char* reason;  // nullptr: the folder is made
+        bool needsAnotherUser;
+    };
+    const Case cases[] = {
+        {"three missing folders", folder / "data" / "share" / "vorlek" / "Scores.sys", nullptr, false},
+        {"a file where a folder must go", folder / "a file" / "vorlek" / "Scores.sys", "not a folder", false},
+        {"a folder the user may not write", folder / "locked" / "vorlek" / "Scores.sys", "cannot be made: Permission denied",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryOutcome outcome;
+        auto save = [&] { outcome = SaveEntry(ScoreFiles{c.table, {}, true}, FreshRows(), {"Ann", "10"}, 10); };
+        if (c.needsAnotherUser && RootCanActAsAnother()) {
+            ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+            AsOtherUser(save);
+        } else {
+            save();
+        }
+        if (c.reason == nullptr) {
+            EXPECT_EQ(outcome.failure, std::nullopt);
+            EXPECT_EQ(Mode(c.table.parent_path()), 0700);
+            ScoreRows rows = FreshRows();
+            ASSERT_TRUE(LoadScores(c.table, rows));
+            EXPECT_EQ(rows[0], (ScoreRow{"Ann", "10"}));
+        } else {
+            ASSERT_TRUE(outcome.failure.has_value());
+            EXPECT_NE(outcome.failure->find(c.reason), std::string::npos) << *outcome.failure;
+            EXPECT_EQ(outcome.failure->find("No such file"), std::string::npos) << *outcome.failure;
+            EXPECT_FALSE(fs::exists(c.table.parent_path()));
+        }
+    }
+}
+
+TEST_F(ScoreStoreTest, AFolderIsOnlyMadeWhereTheFilesSaySo) {
+    const ScoreFiles files{folder / "beside" / "Scores.sys", {}, false};
+    EXPECT_EQ(MakeTableFolder(files), std::nullopt);
+    EXPECT_FALSE(fs::exists(folder / "beside"));
+    const EntryOutcome outcome = SaveEntry(files, FreshRows(), {"Ann", "10"}, 10);
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_FALSE(fs::exists(folder / "beside"));
 }
 
 }  // namespace

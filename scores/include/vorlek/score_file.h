@@ -27,7 +27,9 @@ using ScoreRows = std::array<ScoreRow, kPlaces>;  // place r at index r - 1
 // puts them into the rows in file order: name of place 1, its score, name of
 // place 2... Fields past the tenth place are dropped as they pass and each
 // field is cut at kMaxFieldLength, so memory stays bounded by the rows kept.
-// No input makes it stop or fail.
+// A byte-order mark before the first field is passed over, and a quote
+// inside a field without quotes is taken as an apostrophe, as the writer
+// stores it. No input makes it stop or fail.
 class ScoreReader {
   public:
     explicit ScoreReader(ScoreRows& rows) : rows_(rows) {}
@@ -46,10 +48,12 @@ class ScoreReader {
     ScoreRows& rows_;
     Where where_ = Where::FieldStart;
     int field_ = 0;       // fields placed so far
+    std::size_t markSeen_ = 0;  // bytes of a byte-order mark met at the file's start
     std::string text_;     // the open field's bytes, only while it is kept
 };
 
-// The file's bytes for the rows.
+// The file's bytes for the rows. A double quote in a text is written as an
+// apostrophe, so that the file reads back as the same rows.
 std::string FormatScores(const ScoreRows& rows);
 
 // The number a score text begins with: leading blanks skipped, an optional minus

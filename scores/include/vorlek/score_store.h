@@ -30,13 +30,19 @@ struct ReadOutcome {
 };
 
 // Reads the file into the places it reaches; rows change only when it is read.
+// Of a file larger than kMaxFileBytes only the first part is read, and a save
+// does not replace it.
 ReadOutcome LoadScores(const std::filesystem::path& file, ScoreRows& rows);
 
 // Reads the file's bytes, as LoadScores reads them; bytes change only when it is read.
 ReadOutcome ReadScoreBytes(const std::filesystem::path& file, std::string& bytes);
 
 // Replaces the file whole with the rows; on failure the old file is as it
-// was and the reason is returned.
+// was and the reason is returned. The file keeps its owner, group, permissions
+// and extended attributes (its ACL among them): where the user cannot give
+// them to a new file, the old file is written over under the lock instead.
+// Saves wait for each other by a lock that only those who may write the table
+// can take.
 std::optional<std::string> SaveScores(const std::filesystem::path& file, const ScoreRows& rows);
 
 struct EntryOutcome {
@@ -57,6 +63,16 @@ struct ScoreFiles {
     bool makeFolder = false;              // the table's folder is made at its first save
 };
 
+// Makes the table's folder, and the folders above it that are missing, when
+// files.makeFolder says so; the reason when it cannot, naming the folder.
+std::optional<std::string> MakeTableFolder(const ScoreFiles& files);
+
+// SaveEntry into files.table, its folder made first when files.makeFolder says so.
+EntryOutcome SaveEntry(const ScoreFiles& files, ScoreRows base, const ScoreRow& entry, std::int16_t score);
+
+// The file that holds the lock of a save of table while the save runs.
+std::filesystem::path SaveLockFile(const std::filesystem::path& table);
+
 // Scores.sys beside the program where the program's folder can hold it (the
 // file is there and writable, or it is not there and the folder is writable);
 // otherwise Scores.sys in userData, which starts from the one beside the
@@ -67,7 +83,9 @@ ScoreFiles ChooseScoreFiles(const std::filesystem::path& programFolder, const st
 // the file is not there; none when neither can be read.
 std::string StartingBytes(const ScoreFiles& files);
 
-// The user's own folder for the table: $XDG_DATA_HOME/vorlek, or ~/.local/share/vorlek.
+// The user's own folder for the table: $XDG_DATA_HOME/vorlek, or ~/.local/share/vorlek;
+// a variable that is not an absolute path is passed over, and the home folder
+// is then the user's entry in the password database.
 std::filesystem::path UserDataFolder();
 
 // The folder of the running executable.
