@@ -81,17 +81,8 @@ void HighScoreTable::LoadScores() {
 }
 
 bool HighScoreTable::SaveEntry(const std::string& name) {
-    if (files_.makeFolder) {
-        std::error_code error;
-        std::filesystem::create_directories(files_.table.parent_path(), error);
-        if (error) {
-            listener_.OnSaveFailed(files_.table.parent_path().string() + ": the folder for the table cannot be made: " +
-                                   error.message());
-            return false;
-        }
-    }
     // Another copy of the game may have saved since this table was read.
-    EntryOutcome outcome = vorlek::SaveEntry(files_.table, entryBase_, {name, Row(entryRank_).score}, entryScore_);
+    EntryOutcome outcome = vorlek::SaveEntry(files_, entryBase_, {name, Row(entryRank_).score}, entryScore_);
     if (outcome.failure) {
         listener_.OnSaveFailed(*outcome.failure);
         return false;

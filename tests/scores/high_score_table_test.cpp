@@ -264,8 +264,8 @@ TEST_F(HighScoreTableTest, AFolderThatCannotBeMadeIsTheReasonGiven) {
     lost.OfferHighScore(10);
     lost.PressOk();
     ASSERT_EQ(recorder.events.size(), 2u);
-    EXPECT_EQ(recorder.events[1], "save failed: " + (folder / "a file" / "vorlek").string() +
-                                      ": the folder for the table cannot be made: Not a directory");
+    EXPECT_EQ(recorder.events[1], "save failed: " + (folder / "a file").string() +
+                                      ": not a folder, so the table's folder cannot be made there");
 }
 
 TEST_F(HighScoreTableTest, EventsOnAClosedWindowDoNothing) {
