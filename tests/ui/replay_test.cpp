@@ -2,6 +2,7 @@
 // headless runner and in the window; a recording killed half way still
 // replays up to its last event.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <sys/stat.h>
 
@@ -208,6 +209,35 @@ TEST_F(ReplayTest, ARecordingThatEndsAtTheCloseBoxChecksToo) {
     EXPECT_EQ(check.out, "replay matches\n");
 }
 
+TEST_F(ReplayTest, ARecordingThatCannotGoOnIsToldOnceTheGameIsOver) {
+    QueueTypes({3, 3, 3});
+    StartGame(3, 3);
+    // From here the disk is full for the recording: a file size limit stands
+    // in for it, lifted before anything else is written.
+    const auto size = std::filesystem::file_size(RecordingFile().toStdString());
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{static_cast<rlim_t>(size), before.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    Step(2);
+    const bool toldInPlay = window_->findChild<QMessageBox*>() != nullptr;
+    for (int row = 1; row <= 17; ++row)
+        for (int column = 1; column <= 7; ++column) GameValue().board[static_cast<std::size_t>(CellIndex(column, row))] = 0;
+    for (int i = 0; i < 30 && !Readout(Label::GameOver).isVisible(); ++i) Step();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(toldInPlay) << "nothing stops the game while it is played";
+    ASSERT_TRUE(Readout(Label::GameOver).isVisible());
+    QMessageBox* box = window_->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains("no longer being recorded")) << box->text().toStdString();
+    const std::string text = FileText(RecordingFile().toStdString());
+    EXPECT_EQ(text.size(), size) << "the recording ends at its last whole event";
+    EXPECT_TRUE(text.ends_with("menu mnuNew\n")) << text;
+}
+
 // The window shows a recorded game while the player only watches, until New Game.
 class WatchTest : public WindowFixture {
   protected:
@@ -387,6 +417,49 @@ TEST(CommandLine, HelpNamesTheTableTheOptionsChooseByItsOwnBytes) {
     EXPECT_EQ(process.exitCode(), 0);
     const QByteArray out = process.readAllStandardOutput();
     EXPECT_TRUE(out.contains("High scores: " + name + "\n")) << out.toStdString();
+}
+
+// The scratch folders of a check and of a replay go with a SIGTERM or SIGINT.
+TEST(ScratchFolders, GoWhenTheProgramIsToldToEnd) {
+    const QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    std::filesystem::create_directory(folder / "tmp");
+    // A check long enough to be caught in the middle, and a replay that waits ten minutes.
+    {
+        std::ofstream game(folder / "long.vorlek", std::ios::binary);
+        game << "# recorded by vorlek 2.0\n#scores 2241222c2231220d0a\nat 0\nrnd 0.36 0.5\nmenu mnuNew\n";
+        for (int i = 0; i < 3000000; ++i) game << "key 37\n";
+        game << "at 600000\ntick\n";
+    }
+    const auto scratch = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "tmp"))
+            if (entry.path().filename().string().starts_with("vorlek-")) names.push_back(entry.path().filename());
+        return names;
+    };
+    struct Case {
+        QString program;
+        QStringList arguments;
+        int signal;
+    };
+    const QString recording = QString::fromStdString((folder / "long.vorlek").string());
+    for (const Case& c : {Case{VORLEK_SCRIPT_PROGRAM, {"--check", recording}, SIGTERM},
+                          Case{VORLEK_SCRIPT_PROGRAM, {"--check", recording}, SIGINT},
+                          Case{VORLEK_PROGRAM, {"--replay", recording}, SIGTERM}}) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", QString::fromStdString((folder / "tmp").string()));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(environment);
+        program.start(c.program, c.arguments);
+        ASSERT_TRUE(program.waitForStarted());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scratch().empty() || program.state() == QProcess::NotRunning; }, 60000));
+        ASSERT_EQ(program.state(), QProcess::Running) << "ended before its scratch folder could be seen";
+        ::kill(static_cast<pid_t>(program.processId()), c.signal);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "ends as the signal ends it";
+        EXPECT_EQ(scratch(), std::vector<std::string>{}) << c.program.toStdString();
+    }
 }
 
 // The game's event lines of a script, without times, draws and comments.
