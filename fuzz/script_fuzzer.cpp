@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "fuzz_folder.h"
-#include "script_runner.h"
+#include "vorlek/script_runner.h"
 
 namespace {
 

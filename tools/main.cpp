@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "recording_files.h"
-#include "script_runner.h"
+#include "vorlek/recording_files.h"
+#include "vorlek/script_runner.h"
 
 namespace {
 

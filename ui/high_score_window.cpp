@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 
 #include "fonts.h"
-#include "recorded_game.h"
+#include "vorlek/recorded_game.h"
 
 namespace vorlek::ui {
 

@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "recorded_game.h"
+#include "vorlek/recorded_game.h"
 
 namespace vorlek::ui {
 

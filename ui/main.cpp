@@ -21,8 +21,8 @@
 #include "recording.h"
 #include "replay.h"
 #include "program_files.h"
-#include "recording_files.h"
-#include "script_interpreter.h"
+#include "vorlek/recording_files.h"
+#include "vorlek/script_interpreter.h"
 #include "scaling.h"
 
 namespace {

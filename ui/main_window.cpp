@@ -14,8 +14,8 @@
 
 #include "confirm_box.h"
 #include "program_files.h"
-#include "recorded_game.h"
-#include "script_state.h"
+#include "vorlek/recorded_game.h"
+#include "vorlek/script_state.h"
 #include "vorlek/clock_random.h"
 
 namespace vorlek::ui {

@@ -12,8 +12,8 @@
 #include <QElapsedTimer>
 #include <QString>
 
-#include "recorded_game.h"
-#include "recording_files.h"
+#include "vorlek/recorded_game.h"
+#include "vorlek/recording_files.h"
 
 namespace vorlek::ui {
 

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "main_window.h"
-#include "script_names.h"
+#include "vorlek/script_names.h"
 #include "vorlek/random.h"
 
 namespace vorlek::ui {

@@ -15,9 +15,9 @@
 #include <QString>
 #include <QTimer>
 
-#include "recorded_game.h"
-#include "recording_files.h"
-#include "script_interpreter.h"
+#include "vorlek/recorded_game.h"
+#include "vorlek/recording_files.h"
+#include "vorlek/script_interpreter.h"
 #include "vorlek/score_store.h"
 
 namespace vorlek::ui {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "script_runner.h"
+#include "vorlek/script_runner.h"
 #include "temp_folder.h"
 
 namespace vorlek::testing {

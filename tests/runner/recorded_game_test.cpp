@@ -15,10 +15,10 @@
 #include <sstream>
 #include <string>
 
-#include "recorded_game.h"
-#include "recording_files.h"
-#include "script_interpreter.h"
-#include "script_runner.h"
+#include "vorlek/recorded_game.h"
+#include "vorlek/recording_files.h"
+#include "vorlek/script_interpreter.h"
+#include "vorlek/script_runner.h"
 #include "temp_folder.h"
 
 namespace vorlek {

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "script_names.h"
-#include "script_runner.h"
+#include "vorlek/script_names.h"
+#include "vorlek/script_runner.h"
 #include "temp_folder.h"
 
 namespace vorlek {

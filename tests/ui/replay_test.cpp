@@ -19,7 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "recorded_game.h"
+#include "vorlek/recorded_game.h"
 #include "window_fixture.h"
 
 namespace vorlek::ui::test {

@@ -1,9 +1,9 @@
-#include "script_state.h"
+#include "vorlek/script_state.h"
 
 #include <array>
 #include <cstdint>
 
-#include "script_names.h"
+#include "vorlek/script_names.h"
 
 namespace vorlek {
 namespace {

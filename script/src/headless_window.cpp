@@ -1,8 +1,8 @@
-#include "headless_window.h"
+#include "vorlek/headless_window.h"
 
 #include <string>
 
-#include "script_names.h"
+#include "vorlek/script_names.h"
 #include "vorlek/random.h"
 
 namespace vorlek {

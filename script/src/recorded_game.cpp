@@ -1,11 +1,11 @@
-#include "recorded_game.h"
+#include "vorlek/recorded_game.h"
 
 #include <algorithm>
 #include <charconv>
 #include <utility>
 
-#include "script_interpreter.h"
-#include "script_names.h"
+#include "vorlek/script_interpreter.h"
+#include "vorlek/script_names.h"
 
 namespace vorlek {
 namespace {

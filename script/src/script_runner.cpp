@@ -1,4 +1,4 @@
-#include "script_runner.h"
+#include "vorlek/script_runner.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -6,10 +6,10 @@
 #include <system_error>
 #include <utility>
 
-#include "recorded_game.h"
-#include "recording_files.h"
-#include "script_names.h"
-#include "script_state.h"
+#include "vorlek/recorded_game.h"
+#include "vorlek/recording_files.h"
+#include "vorlek/script_names.h"
+#include "vorlek/script_state.h"
 #include "vorlek/engine.h"
 
 namespace vorlek {

@@ -1,4 +1,4 @@
-#include "recording_files.h"
+#include "vorlek/recording_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "recording_files.h"
-#include "script_interpreter.h"
+#include "vorlek/recording_files.h"
+#include "vorlek/script_interpreter.h"
 #include "vorlek/game.h"
 #include "vorlek/window_model.h"
 

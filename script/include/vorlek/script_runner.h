@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "headless_window.h"
-#include "script_interpreter.h"
+#include "vorlek/headless_window.h"
+#include "vorlek/script_interpreter.h"
 #include "vorlek/game.h"
 #include "vorlek/high_score_table.h"
 

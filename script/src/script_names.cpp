@@ -1,4 +1,4 @@
-#include "script_names.h"
+#include "vorlek/script_names.h"
 
 #include <algorithm>
 

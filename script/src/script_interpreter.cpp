@@ -1,10 +1,10 @@
-#include "script_interpreter.h"
+#include "vorlek/script_interpreter.h"
 
 #include <charconv>
 #include <limits>
 #include <utility>
 
-#include "script_names.h"
+#include "vorlek/script_names.h"
 
 namespace vorlek {
 namespace {
