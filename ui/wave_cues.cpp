@@ -24,19 +24,15 @@ struct CueQueue : std::enable_shared_from_this<CueQueue> {
     std::string waiting;  // the wave to start when the event is done; empty for none
 
     void Play(Cue cue) {
-        switch (cue) {
-            case Cue::Step: Later("/Down.wav"); break;
-            case Cue::Landing: Later("/Stop.wav"); break;
-            case Cue::Row:
-                waiting.clear();
-                player.PlaySync(folder + "/One.wav");
-                break;
-        }
+        const std::string wave = folder + "/" + std::string(WaveFile(cue));
+        if (!HoldsTheGame(cue)) return Later(wave);
+        waiting.clear();
+        player.PlaySync(wave);
     }
 
-    void Later(const char* wave) {
+    void Later(const std::string& wave) {
         const bool posted = !waiting.empty();
-        waiting = folder + wave;
+        waiting = wave;
         if (posted) return;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -2,14 +2,31 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include <QString>
 
+#include "vorlek/enum_tables.h"
 #include "vorlek/game.h"
 
 namespace vorlek::ui {
 
 using CueSink = std::function<void(Cue)>;
+
+// The wave file of each cue in the sound folder; a new cue is one case here,
+// its wave in assets/generate.py, and its word in the script language.
+constexpr std::string_view WaveFile(Cue cue) {
+    switch (cue) {
+        case Cue::Step: return "Down.wav";
+        case Cue::Landing: return "Stop.wav";
+        case Cue::Row: return "One.wav";
+    }
+    return {};
+}
+static_assert(NamesExactly<Cue>(kCueCount, [](Cue cue) { return WaveFile(cue); }));
+
+// The row cue holds the game until it has sounded; the others do not wait.
+constexpr bool HoldsTheGame(Cue cue) { return cue == Cue::Row; }
 
 // Step and landing cues start and return at once, each replacing the sound
 // still playing; the row cue returns when it has sounded. The sound device is

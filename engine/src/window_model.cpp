@@ -30,13 +30,42 @@ constexpr std::array<MenuEntry, kMenuItemCount> kMenu{{
     Command(MenuItem::About, "About", "About Myself..."),
 }};
 
+// "You loose" is the game's own text, as players know it; it stays as it is.
 constexpr std::array<ReadoutEntry, kLabelCount> kReadouts{{
-    {Label::Score, "0", true},
-    {Label::Rows, "0", true},
-    {Label::Level, "No level", true},
-    {Label::GameOver, "You loose", false},
-    {Label::Paused, "Paused", false},
+    {Label::Score, "0", true, ReadoutKind::Text},
+    {Label::Rows, "0", true, ReadoutKind::Text},
+    {Label::Level, "No level", true, ReadoutKind::Text},
+    {Label::GameOver, "You loose", false, ReadoutKind::Message},
+    {Label::Paused, "Paused", false, ReadoutKind::Message},
 }};
+
+// Every item is on the menu bar once; every option is set by one item.
+constexpr bool EachItemOnce() {
+    for (std::size_t i = 0; i <= kMenuItemCount; ++i) {
+        int found = 0;
+        for (const MenuEntry& entry : kMenu) found += entry.item == static_cast<MenuItem>(i);
+        if (found != (i < kMenuItemCount ? 1 : 0)) return false;
+    }
+    return true;
+}
+static_assert(EachItemOnce(), "each menu item needs one entry in the menu table, and kMenuItemCount its count");
+
+constexpr bool EachOptionSetOnce() {
+    for (std::size_t i = 0; i <= kOptionCount; ++i) {
+        int setters = 0;
+        for (const MenuEntry& entry : kMenu) setters += entry.option == static_cast<Option>(i) && entry.optionValue;
+        if (setters != (i < kOptionCount ? 1 : 0)) return false;
+    }
+    return true;
+}
+static_assert(EachOptionSetOnce(), "each option needs one menu item that turns it on, and kOptionCount its count");
+
+constexpr bool ReadoutsInLabelOrder() {
+    for (std::size_t i = 0; i < kReadouts.size(); ++i)
+        if (kReadouts[i].label != static_cast<Label>(i)) return false;
+    return true;
+}
+static_assert(ReadoutsInLabelOrder(), "the read-outs are listed by Label, one each");
 
 }  // namespace
 
@@ -67,8 +96,13 @@ MenuMarks::MenuMarks() {
 }
 
 void MenuMarks::Click(MenuItem item) {
+    if (!EntryOf(item).option) return;
     const std::optional<MenuItem> partner = PartnerOf(item);
-    if (!partner) return;
+    if (!partner) {
+        // A check item of its own: each click turns it over.
+        marks_[Index(item)] = !marks_[Index(item)];
+        return;
+    }
     marks_[Index(*partner)] = false;
     marks_[Index(item)] = true;
 }

@@ -36,13 +36,7 @@ bool HeadlessWindow::Confirm(std::string_view text, std::string_view title) {
     return answerYes_;
 }
 
-void HeadlessWindow::PlayCue(Cue cue) {
-    switch (cue) {
-        case Cue::Step: Log("cue step"); break;
-        case Cue::Landing: Log("cue landing"); break;
-        case Cue::Row: Log("cue row"); break;
-    }
-}
+void HeadlessWindow::PlayCue(Cue cue) { Log("cue " + std::string(script::NameOf(cue))); }
 
 void HeadlessWindow::OfferHighScore(std::int16_t score) {
     Log("offer " + std::to_string(score));

@@ -5,18 +5,10 @@
 namespace vorlek::script {
 
 std::optional<MenuItem> MenuItemNamed(std::string_view name) {
-    for (const MenuName& entry : kMenuNames)
-        if (entry.name == name) return entry.item;
+    for (const MenuItem item : AllValues<MenuItem, kMenuItemCount>())
+        if (NameOf(item) == name) return item;
     return std::nullopt;
 }
-
-std::string_view NameOf(MenuItem item) {
-    const auto* entry =
-        std::find_if(kMenuNames.begin(), kMenuNames.end(), [item](const MenuName& e) { return e.item == item; });
-    return entry == kMenuNames.end() ? "?" : entry->name;
-}
-
-std::string_view NameOf(Label label) { return kLabelNames[static_cast<std::size_t>(label)]; }
 
 std::string_view NameOf(Option option) { return NameOf(ItemSetting(option)); }
 

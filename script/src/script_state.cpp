@@ -51,14 +51,19 @@ std::string GridsText(const Game& game) {
 }
 
 std::string ControlsText(const StateView& view) {
+    // The texts, then the messages, each kind in the model's order.
     std::string text = "labels";
-    for (Label label : {Label::Score, Label::Rows, Label::Level})
-        text += ' ' + std::string(script::NameOf(label)) + "=\"" + view.labels.Text(label) + '"';
-    for (Label label : {Label::GameOver, Label::Paused})
-        text += ' ' + std::string(script::NameOf(label)) + '=' + (view.labels.Shown(label) ? "shown" : "hidden");
+    for (const ReadoutKind kind : {ReadoutKind::Text, ReadoutKind::Message}) {
+        for (const ReadoutEntry& entry : ReadoutEntries()) {
+            if (entry.kind != kind) continue;
+            const std::string name(script::NameOf(entry.label));
+            text += kind == ReadoutKind::Text ? ' ' + name + "=\"" + view.labels.Text(entry.label) + '"'
+                                              : ' ' + name + '=' + (view.labels.Shown(entry.label) ? "shown" : "hidden");
+        }
+    }
     text += std::string("\ntimer ") + (view.timerOn ? "on " : "off ") + std::to_string(view.timerInterval) +
             "\noptions";
-    for (Option option : {Option::Sound, Option::AllLevels, Option::DifferentColours})
+    for (const Option option : AllValues<Option, kOptionCount>())
         text += ' ' + std::string(script::NameOf(option)) + '=' + Flag(view.marks.IsChecked(option));
     return text + '\n';
 }

@@ -73,6 +73,9 @@ struct Game {
     }
 };
 
+// The counts beside the enums below are checked against every table of them
+// (vorlek/enum_tables.h): a new value is one entry in each, or the build fails.
+
 // The main window's read-outs and messages.
 enum class Label { Score, Rows, Level, GameOver, Paused };
 inline constexpr std::size_t kLabelCount = 5;
@@ -80,8 +83,10 @@ inline constexpr std::size_t kLabelCount = 5;
 enum class Option { Sound, AllLevels, DifferentColours };
 inline constexpr std::size_t kOptionCount = 3;
 enum class Cue { Step, Landing, Row };  // the row cue returns only when it has sounded
+inline constexpr std::size_t kCueCount = 3;
 // The keys the game knows; every other key is Other.
 enum class Key { Left, Right, Up, Down, Q, Other };
+inline constexpr std::size_t kKeyCount = 6;
 
 // The window as the engine sees it.
 class Platform {

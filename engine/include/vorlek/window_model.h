@@ -30,7 +30,9 @@ struct MenuEntry {
     std::string_view caption;
     std::string_view shortcut;  // a key name such as "F2"; empty for none
     // The option whose check mark the item carries, and the value that a
-    // click on it gives the option; items without one are not checkable.
+    // click on it gives the option; items without one are not checkable. Two
+    // items of one option are a radio pair; an option with one item is a
+    // check item that a click turns over, its value true.
     std::optional<Option> option;
     bool optionValue = false;
     bool checkedAtStart = false;
@@ -51,8 +53,9 @@ class MenuMarks {
 
     bool Checked(MenuItem item) const { return marks_[Index(item)]; }
     bool IsChecked(Option option) const { return Checked(ItemSetting(option)); }
-    // A click on a checkable item marks it, also when it is marked already,
-    // and unmarks its partner; a click on any other item changes no mark.
+    // A click on an item of a radio pair marks it, also when it is marked
+    // already, and unmarks its partner; a click on a check item of its own
+    // turns its mark over; a click on any other item changes no mark.
     void Click(MenuItem item);
 
     bool operator==(const MenuMarks&) const = default;
@@ -62,10 +65,14 @@ class MenuMarks {
     std::array<bool, kMenuItemCount> marks_{};
 };
 
+// A read-out shows a text that changes; a message is shown or hidden.
+enum class ReadoutKind { Text, Message };
+
 struct ReadoutEntry {
     Label label;
     std::string_view startText;
     bool shownAtStart;
+    ReadoutKind kind;
 };
 std::span<const ReadoutEntry> ReadoutEntries();  // by Label
 

@@ -21,32 +21,54 @@
 #include <optional>
 #include <string_view>
 
+#include "vorlek/enum_tables.h"
 #include "vorlek/game.h"
 #include "vorlek/window_model.h"
 
 namespace vorlek::script {
 
-struct MenuName {
-    std::string_view name;
-    MenuItem item;
-};
-inline constexpr std::array<MenuName, kMenuItemCount> kMenuNames{{
-    {"mnuNew", MenuItem::NewGame},
-    {"mnuPause", MenuItem::Pause},
-    {"mnuEnd", MenuItem::Exit},
-    {"mnuSoun", MenuItem::Sound},
-    {"mnuNSoun", MenuItem::NoSound},
-    {"mnuWL", MenuItem::AllLevels},
-    {"mnuNoL", MenuItem::FirstLevelOnly},
-    {"mnuFdif", MenuItem::DifferentColours},
-    {"mnuFon", MenuItem::OneColour},
-    {"mnuHT", MenuItem::TopTen},
-    {"mnuA", MenuItem::About},
-}};
+// The script word of each menu item.
+constexpr std::string_view NameOf(MenuItem item) {
+    switch (item) {
+        case MenuItem::NewGame: return "mnuNew";
+        case MenuItem::Pause: return "mnuPause";
+        case MenuItem::Exit: return "mnuEnd";
+        case MenuItem::Sound: return "mnuSoun";
+        case MenuItem::NoSound: return "mnuNSoun";
+        case MenuItem::AllLevels: return "mnuWL";
+        case MenuItem::FirstLevelOnly: return "mnuNoL";
+        case MenuItem::DifferentColours: return "mnuFdif";
+        case MenuItem::OneColour: return "mnuFon";
+        case MenuItem::TopTen: return "mnuHT";
+        case MenuItem::About: return "mnuA";
+    }
+    return {};
+}
+static_assert(NamesExactly<MenuItem>(kMenuItemCount, [](MenuItem item) { return NameOf(item); }));
 
-// Indexed by Label.
-inline constexpr std::array<std::string_view, kLabelCount> kLabelNames{"Label2", "Label4", "lblLevel", "Label6",
-                                                                        "Label8"};
+// The printed name of each read-out.
+constexpr std::string_view NameOf(Label label) {
+    switch (label) {
+        case Label::Score: return "Label2";
+        case Label::Rows: return "Label4";
+        case Label::Level: return "lblLevel";
+        case Label::GameOver: return "Label6";
+        case Label::Paused: return "Label8";
+    }
+    return {};
+}
+static_assert(NamesExactly<Label>(kLabelCount, [](Label label) { return NameOf(label); }));
+
+// The word of each cue in the runner's output.
+constexpr std::string_view NameOf(Cue cue) {
+    switch (cue) {
+        case Cue::Step: return "step";
+        case Cue::Landing: return "landing";
+        case Cue::Row: return "row";
+    }
+    return {};
+}
+static_assert(NamesExactly<Cue>(kCueCount, [](Cue cue) { return NameOf(cue); }));
 
 // Keys by the codes of the window's original platform, and by name.
 struct KeyName {
@@ -54,21 +76,26 @@ struct KeyName {
     int code;
     Key key;
 };
-inline constexpr std::array<KeyName, 5> kKeyNames{{
+inline constexpr std::array<KeyName, kKeyCount - 1> kKeyNames{{
     {"Left", 37, Key::Left},
     {"Up", 38, Key::Up},
     {"Right", 39, Key::Right},
     {"Down", 40, Key::Down},
     {"Q", 81, Key::Q},
 }};
+// Every key the game knows has its name and code; Other has none.
+constexpr std::string_view NameOf(Key key) {
+    for (const KeyName& name : kKeyNames)
+        if (name.key == key) return name.name;
+    return {};
+}
+static_assert(NamesExactly<Key>(kKeyCount - 1, [](Key key) { return NameOf(key); }) && Key::Other == Key(kKeyCount - 1));
 
 inline constexpr std::string_view kAboutWindow = "Form2";
 inline constexpr std::string_view kHighScoreWindow = "Form3";
 inline constexpr std::string_view kNameBox = "Text1";
 
 std::optional<MenuItem> MenuItemNamed(std::string_view name);
-std::string_view NameOf(MenuItem item);
-std::string_view NameOf(Label label);
 // The name of the item whose mark turns the option on, as the options line prints it.
 std::string_view NameOf(Option option);
 // A key code as the engine knows it: one of the five keys or Other.
