@@ -68,8 +68,8 @@ void BM_SaveEntry(benchmark::State& state) {
         state.PauseTiming();
         std::ofstream(folder.File(), std::ios::binary | std::ios::trunc) << TenRows();
         state.ResumeTiming();
-        const EntryOutcome outcome = SaveEntry(folder.File(), rows, {"Player 0", "3100"}, 3100);
-        if (outcome.failure) state.SkipWithError(outcome.failure->c_str());
+        const Result<ScoreRows> outcome = SaveEntry(folder.File(), rows, {"Player 0", "3100"}, 3100);
+        if (!outcome) state.SkipWithError(outcome.Reason().c_str());
     }
 }
 BENCHMARK(BM_SaveEntry)->Unit(benchmark::kMicrosecond);
@@ -78,7 +78,7 @@ void BM_SaveScores(benchmark::State& state) {
     BenchFolder folder;
     const ScoreRows rows = ParsedTenRows();
     for (auto _ : state)
-        if (const auto failure = SaveScores(folder.File(), rows)) state.SkipWithError(failure->c_str());
+        if (const auto saved = SaveScores(folder.File(), rows); !saved) state.SkipWithError(saved.Reason().c_str());
 }
 BENCHMARK(BM_SaveScores)->Unit(benchmark::kMicrosecond);
 

@@ -112,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::filesystem::path file = folder.path() / "Scores.sys";
         std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(size));
         ScoreRows loaded = StartRows();
-        if (!vorlek::LoadScores(file, loaded)) Fault("LoadScores cannot read a file just written");
+        if (const auto read = vorlek::LoadScores(file, loaded); !read || *read != vorlek::ReadResult::Read)
+            Fault("LoadScores cannot read a file just written");
         if (loaded != rows) Fault("LoadScores reads other rows than the reader");
         ThroughTheWindow(file, bytes);
     }

@@ -27,6 +27,8 @@
 
 namespace {
 
+using vorlek::Result;
+
 constexpr const char* kUsage =
     "usage: vorlek [--scores FILE] [--record FILE] [--replay FILE] [--help] [--version]\n";
 
@@ -103,36 +105,34 @@ std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
 // the recorded game to show, and where to record, which is never a file the
 // game reads.
 struct Prepared {
-    std::optional<vorlek::ui::ReplayScript> replay;
-    QString replayError;
+    Result<vorlek::ui::ReplayScript> replay;  // fails, with no reason, when none is asked for
     std::unique_ptr<vorlek::ui::Recording> recording;
 };
 
 std::optional<Prepared> Prepare(const Options& options, const vorlek::ScoreFiles& table, int& status) {
-    QString replayError;
-    std::optional<vorlek::ui::ReplayScript> replay =
-        options.replay ? vorlek::ui::ReadReplay(*options.replay, replayError) : std::nullopt;
-    std::unique_ptr<vorlek::ui::Recording> recording;
-    if (options.record) {
-        std::vector<std::filesystem::path> keep{table.table, table.startingTable};
-        if (options.replay) keep.push_back(*options.replay);
-        // A recording of a recorded game starts from the table that game started from.
-        std::string scoreBytes;
-        if (replay) {
-            vorlek::ReadScoreBytes(replay->scores.table, scoreBytes);
-        } else {
-            scoreBytes = vorlek::StartingBytes(table);
-        }
-        std::string reason;
-        recording = vorlek::ui::Recording::Start(*options.record, keep, scoreBytes, reason);
-        if (!recording) {
-            std::fprintf(stderr, "vorlek: cannot record into %s: %s\n",
-                         vorlek::ClippedForMessage(options.record->string()).c_str(), reason.c_str());
-            status = 2;
-            return std::nullopt;
-        }
+    Prepared prepared{options.replay ? vorlek::ui::ReadReplay(*options.replay)
+                                     : Result<vorlek::ui::ReplayScript>(vorlek::Failure{}),
+                      nullptr};
+    if (!options.record) return prepared;
+    std::vector<std::filesystem::path> keep{table.table, table.startingTable};
+    if (options.replay) keep.push_back(*options.replay);
+    // A recording of a recorded game starts from the table that game started from.
+    std::string scoreBytes;
+    if (prepared.replay) {
+        if (!vorlek::ReadScoreBytes(prepared.replay->scores.table, scoreBytes)) scoreBytes.clear();
+    } else {
+        scoreBytes = vorlek::StartingBytes(table);
     }
-    return Prepared{std::move(replay), replayError, std::move(recording)};
+    Result<std::unique_ptr<vorlek::ui::Recording>> recording =
+        vorlek::ui::Recording::Start(*options.record, keep, scoreBytes);
+    if (!recording) {
+        std::fprintf(stderr, "vorlek: cannot record into %s: %s\n",
+                     vorlek::ClippedForMessage(options.record->string()).c_str(), recording.Reason().c_str());
+        status = 2;
+        return std::nullopt;
+    }
+    prepared.recording = std::move(*recording);
+    return prepared;
 }
 
 // Qt ends the program when it cannot open a window, with several lines and an
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     } else if (options->replay) {
         auto* box = new QMessageBox(QMessageBox::Warning, "VORLEK Classic 2.0",
                                     QFile::decodeName(options->replay->c_str()) + " cannot be replayed.\n\n" +
-                                        prepared->replayError,
+                                        QString::fromStdString(prepared->replay.Reason()),
                                     QMessageBox::Ok, &window);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();

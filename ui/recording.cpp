@@ -8,16 +8,13 @@
 
 namespace vorlek::ui {
 
-std::unique_ptr<Recording> Recording::Start(const std::filesystem::path& file,
-                                            const std::vector<std::filesystem::path>& keep, std::string_view scoreBytes,
-                                            std::string& reason) {
-    std::optional<RecordingFile> opened = RecordingFile::Create(file, keep, reason);
-    if (!opened) return nullptr;
+Result<std::unique_ptr<Recording>> Recording::Start(const std::filesystem::path& file,
+                                                    const std::vector<std::filesystem::path>& keep,
+                                                    std::string_view scoreBytes) {
+    Result<RecordingFile> opened = RecordingFile::Create(file, keep);
+    if (!opened) return Failure{opened.Reason()};
     std::unique_ptr<Recording> recording(new Recording(file, std::move(*opened), scoreBytes));
-    if (recording->file_.Failed()) {
-        reason = recording->file_.Failure();
-        return nullptr;
-    }
+    if (recording->file_.Failed()) return Failure{recording->file_.Why()};
     return recording;
 }
 
@@ -41,7 +38,7 @@ void Recording::End(std::string_view stateText) {
 }
 
 QString Recording::Why() const {
-    return QFile::decodeName(path_.c_str()) + ": " + QString::fromLocal8Bit(file_.Failure().c_str());
+    return QFile::decodeName(path_.c_str()) + ": " + QString::fromLocal8Bit(file_.Why().c_str());
 }
 
 void Recording::WarnOnFailure() {

@@ -19,11 +19,11 @@ namespace vorlek::ui {
 
 class Recording {
   public:
-    // Starts recording into file, which begins with the table's bytes; the
-    // reason instead when the file cannot be written or is one of keep.
-    static std::unique_ptr<Recording> Start(const std::filesystem::path& file,
-                                            const std::vector<std::filesystem::path>& keep, std::string_view scoreBytes,
-                                            std::string& reason);
+    // Starts recording into file, which begins with the table's bytes; fails
+    // when the file cannot be written or is one of keep.
+    static Result<std::unique_ptr<Recording>> Start(const std::filesystem::path& file,
+                                                    const std::vector<std::filesystem::path>& keep,
+                                                    std::string_view scoreBytes);
 
     long Now() const { return static_cast<long>(clock_.elapsed()); }
     void Draw(double u) { recorder_->Draw(u); }

@@ -15,35 +15,23 @@ constexpr qint64 kMostWorkMs = 10;
 
 }  // namespace
 
-std::optional<ReplayScript> ReadReplay(const std::filesystem::path& file, QString& error) {
-    std::string reason;
-    std::optional<RecordingSource> source = RecordingSource::Open(file, reason);
-    if (!source) {
-        error = QString::fromStdString(reason);
-        return std::nullopt;
-    }
+Result<ReplayScript> ReadReplay(const std::filesystem::path& file) {
+    Result<RecordingSource> source = RecordingSource::Open(file);
+    if (!source) return Failure{source.Reason()};
     // The whole file is checked before the show begins, a line at a time.
-    std::optional<std::string> scoreBytes;
-    bool endMissing = false;
-    if (!CheckRecordedGameFile(*source, scoreBytes, endMissing, reason) || !source->Rewind()) {
-        error = QString::fromStdString(reason.empty() ? source->Error() : reason);
-        return std::nullopt;
-    }
-    std::optional<ScratchFolder> scratch = ScratchFolder::Make("vorlek-replay", reason);
-    if (!scratch) {
-        error = QString::fromStdString(reason);
-        return std::nullopt;
-    }
+    const Result<RecordedTop> top = CheckRecordedGameFile(*source);
+    if (!top) return Failure{top.Reason()};
+    if (!source->Rewind()) return Failure{source->Error()};
+    Result<ScratchFolder> scratch = ScratchFolder::Make("vorlek-replay");
+    if (!scratch) return Failure{scratch.Reason()};
     const std::filesystem::path table = scratch->Path() / "Scores.sys";
-    if (scoreBytes && !scoreBytes->empty()) {
+    if (top->scoreBytes && !top->scoreBytes->empty()) {
+        const std::string& bytes = *top->scoreBytes;
         QFile copy(QFile::decodeName(table.c_str()));
         if (!copy.open(QIODevice::WriteOnly) ||
-            copy.write(scoreBytes->data(), static_cast<qint64>(scoreBytes->size())) !=
-                static_cast<qint64>(scoreBytes->size()) ||
-            !copy.flush()) {
-            error = QFile::decodeName(table.c_str()) + ": " + copy.errorString();
-            return std::nullopt;
-        }
+            copy.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+            !copy.flush())
+            return Failure{table.string() + ": " + copy.errorString().toStdString()};
     }
     return ReplayScript{std::move(*source), std::move(*scratch), ScoreFiles{table, {}, false}};
 }

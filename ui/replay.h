@@ -32,9 +32,9 @@ struct ReplayScript {
     ScoreFiles scores;
 };
 
-// Reads a recorded game; nothing, and "line N: reason" or why the file is
-// refused in error, when the file is not one or breaks the script language.
-std::optional<ReplayScript> ReadReplay(const std::filesystem::path& file, QString& error);
+// Reads a recorded game; fails with "line N: reason", or why the file is
+// refused, when the file is not one or breaks the script language.
+Result<ReplayScript> ReadReplay(const std::filesystem::path& file);
 
 class Replay final : private ScriptTarget {
   public:

@@ -288,16 +288,26 @@ void Engine::OnNewGame() {
 
 void Engine::OnPause() {
     if (game_.paused) {
-        game_.paused = false;
-        window_.SetLabelVisible(Label::Paused, false);
-        SetTimerEnabled(true);
-    } else if (game_.timerEnabled) {
-        // Only a game in progress runs its timer: before the first game and
-        // after game over there is nothing to pause.
-        game_.paused = true;
-        SetTimerEnabled(false);
-        window_.SetLabelVisible(Label::Paused, true);
+        Resume();
+    } else {
+        Pause();
     }
+}
+
+void Engine::Pause() {
+    // Only a game in progress runs its timer: before the first game, after
+    // game over and while paused already there is nothing to pause.
+    if (game_.paused || !game_.timerEnabled) return;
+    game_.paused = true;
+    SetTimerEnabled(false);
+    window_.SetLabelVisible(Label::Paused, true);
+}
+
+void Engine::Resume() {
+    if (!game_.paused) return;
+    game_.paused = false;
+    window_.SetLabelVisible(Label::Paused, false);
+    SetTimerEnabled(true);
 }
 
 // --- keys -------------------------------------------------------------------------

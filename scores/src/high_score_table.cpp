@@ -76,18 +76,20 @@ void HighScoreTable::EditName(std::string text) {
 void HighScoreTable::LoadScores() {
     if (!loaded_) Create();
     // Until the table's own file is first saved, a starting table stands in for it.
-    if (vorlek::LoadScores(files_.table, rows_).result == ReadResult::NoFile && !files_.startingTable.empty())
-        vorlek::LoadScores(files_.startingTable, rows_);
+    const Result<ReadResult> read = vorlek::LoadScores(files_.table, rows_);
+    // A table that cannot be read shows what the window held; the save says why.
+    if (read && *read == ReadResult::NoFile && !files_.startingTable.empty())
+        static_cast<void>(vorlek::LoadScores(files_.startingTable, rows_));
 }
 
 bool HighScoreTable::SaveEntry(const std::string& name) {
     // Another copy of the game may have saved since this table was read.
-    EntryOutcome outcome = vorlek::SaveEntry(files_, entryBase_, {name, Row(entryRank_).score}, entryScore_);
-    if (outcome.failure) {
-        listener_.OnSaveFailed(*outcome.failure);
+    Result<ScoreRows> saved = vorlek::SaveEntry(files_, entryBase_, {name, Row(entryRank_).score}, entryScore_);
+    if (!saved) {
+        listener_.OnSaveFailed(saved.Reason());
         return false;
     }
-    rows_ = std::move(outcome.rows);
+    rows_ = std::move(*saved);
     listener_.OnSaved();
     return true;
 }

@@ -24,7 +24,7 @@ namespace vorlek {
 namespace {
 
 namespace fs = std::filesystem;
-using Failure = std::optional<std::string>;
+using Problem = std::optional<std::string>;  // inside the store: why a step failed, or nothing
 
 // What a save makes beside the table TABLE: the lock ".TABLE.vorlek-lock"
 // while it runs, and the new file ".TABLE.vorlek-save-<16 hex digits>" until
@@ -74,7 +74,7 @@ bool TrustedLink(const fs::path& link, const struct stat& linkStatus) {
 
 struct Resolved {
     fs::path file;  // the name the table's bytes are read from and saved to
-    Failure refusal;
+    Problem refusal;
 };
 
 // The file itself, or what a chain of trusted symbolic links leads to.
@@ -96,7 +96,7 @@ Resolved Resolve(const fs::path& file) {
 
 // Opens the resolved file for reading without waiting on it and without
 // following a link; a missing file gives an invalid descriptor and no failure.
-Descriptor OpenForReading(const fs::path& file, Failure& failure) {
+Descriptor OpenForReading(const fs::path& file, Problem& failure) {
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid()) {
         if (errno != ENOENT) failure = Reason(file, errno);
@@ -113,29 +113,29 @@ Descriptor OpenForReading(const fs::path& file, Failure& failure) {
 
 // Reads the resolved file, at most kMaxFileBytes of it, handing each piece to feed.
 template <typename Feed>
-ReadOutcome ReadResolvedBytes(const fs::path& file, Feed feed) {
-    Failure failure;
+Result<ReadResult> ReadResolvedBytes(const fs::path& file, Feed feed) {
+    Problem failure;
     Descriptor fd = OpenForReading(file, failure);
-    if (failure) return {ReadResult::Refused, *failure};
-    if (!fd.valid()) return {ReadResult::NoFile, ""};
+    if (failure) return Failure{*failure};
+    if (!fd.valid()) return ReadResult::NoFile;
     char buffer[1 << 16];
     for (std::size_t total = 0; total < kMaxFileBytes;) {
         const ssize_t got = ::read(fd.get(), buffer, std::min(sizeof buffer, kMaxFileBytes - total));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return {ReadResult::Refused, Reason(file, errno)};
+        if (got < 0) return Failure{Reason(file, errno)};
         if (got == 0) break;
         feed(std::string_view(buffer, static_cast<std::size_t>(got)));
         total += static_cast<std::size_t>(got);
     }
-    return {ReadResult::Read, ""};
+    return ReadResult::Read;
 }
 
-ReadOutcome ReadResolved(const fs::path& file, ScoreRows& rows) {
+Result<ReadResult> ReadResolved(const fs::path& file, ScoreRows& rows) {
     // Rows change only once the whole file has been read, so that a read that
     // fails half way leaves them as they were.
     ScoreRows read = rows;
     ScoreReader reader(read);
-    const ReadOutcome outcome = ReadResolvedBytes(file, [&reader](std::string_view bytes) { reader.Feed(bytes); });
+    const Result<ReadResult> outcome = ReadResolvedBytes(file, [&reader](std::string_view bytes) { reader.Feed(bytes); });
     if (!outcome) return outcome;
     reader.Finish();
     rows = std::move(read);
@@ -240,7 +240,7 @@ class TableLock {
     TableLock(const TableLock&) = delete;
     TableLock& operator=(const TableLock&) = delete;
 
-    const Failure& failure() const { return failure_; }
+    const Problem& failure() const { return failure_; }
     int folder() const { return folder_.get(); }
 
   private:
@@ -308,7 +308,7 @@ class TableLock {
     std::string name_;
     Descriptor lock_;  // held while valid; closing it lets the lock go
     int openError_ = 0;
-    Failure failure_;
+    Problem failure_;
 };
 
 bool AllOf(std::string_view text, std::string_view characters) {
@@ -442,7 +442,7 @@ bool WriteAllAt(int fd, std::string_view bytes) {
 // Writes bytes over the table's own file: for a table that a new file could
 // not stand in for without losing its owner or who else may use it. The lock
 // keeps other saves out while it is done.
-Failure RewriteInPlace(int folder, const fs::path& file, const struct stat& old, std::string_view bytes) {
+Problem RewriteInPlace(int folder, const fs::path& file, const struct stat& old, std::string_view bytes) {
     Descriptor fd(::openat(folder, file.filename().c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) return Reason(file, errno);
     struct stat now {};
@@ -462,7 +462,7 @@ Failure RewriteInPlace(int folder, const fs::path& file, const struct stat& old,
 // when there is one, is a regular file the user may write, read whole; the
 // new one takes its owner, group, permissions and extended attributes, or,
 // where the user may not give it those, the old file is written over instead.
-Failure ReplaceFile(const TableLock& lock, const fs::path& file, std::string_view bytes) {
+Problem ReplaceFile(const TableLock& lock, const fs::path& file, std::string_view bytes) {
     const int folder = lock.folder();
     const std::string table = file.filename().string();
     struct stat old {};
@@ -505,54 +505,67 @@ Failure ReplaceFile(const TableLock& lock, const fs::path& file, std::string_vie
 
 }  // namespace
 
-ReadOutcome LoadScores(const fs::path& file, ScoreRows& rows) {
+Result<ReadResult> LoadScores(const fs::path& file, ScoreRows& rows) {
     const Resolved resolved = Resolve(file);
-    if (resolved.refusal) return {ReadResult::Refused, *resolved.refusal};
+    if (resolved.refusal) return Failure{*resolved.refusal};
     return ReadResolved(resolved.file, rows);
 }
 
-ReadOutcome ReadScoreBytes(const fs::path& file, std::string& bytes) {
+Result<ReadResult> ReadScoreBytes(const fs::path& file, std::string& bytes) {
     const Resolved resolved = Resolve(file);
-    if (resolved.refusal) return {ReadResult::Refused, *resolved.refusal};
+    if (resolved.refusal) return Failure{*resolved.refusal};
     std::string read;
-    const ReadOutcome outcome =
+    const Result<ReadResult> outcome =
         ReadResolvedBytes(resolved.file, [&read](std::string_view piece) { read.append(piece); });
-    if (outcome) bytes = std::move(read);
+    if (outcome && *outcome == ReadResult::Read) bytes = std::move(read);
     return outcome;
 }
 
 std::string StartingBytes(const ScoreFiles& files) {
     std::string bytes;
-    if (ReadScoreBytes(files.table, bytes).result == ReadResult::NoFile && !files.startingTable.empty())
-        ReadScoreBytes(files.startingTable, bytes);
+    const Result<ReadResult> read = ReadScoreBytes(files.table, bytes);
+    if (read && *read == ReadResult::NoFile && !files.startingTable.empty()) {
+        // A starting table that cannot be read starts nothing.
+        if (!ReadScoreBytes(files.startingTable, bytes)) bytes.clear();
+    }
     return bytes;
 }
 
-std::optional<std::string> SaveScores(const fs::path& file, const ScoreRows& rows) {
-    const Resolved resolved = Resolve(file);
-    if (resolved.refusal) return resolved.refusal;
-    const TableLock lock(resolved.file);
-    if (lock.failure()) return lock.failure();
-    return ReplaceFile(lock, resolved.file, FormatScores(rows));
+namespace {
+
+Result<void> Done(const Problem& problem) {
+    if (problem) return Failure{*problem};
+    return {};
 }
 
-EntryOutcome SaveEntry(const fs::path& file, ScoreRows base, const ScoreRow& entry, std::int16_t score) {
+}  // namespace
+
+Result<void> SaveScores(const fs::path& file, const ScoreRows& rows) {
     const Resolved resolved = Resolve(file);
-    if (resolved.refusal) return {base, resolved.refusal};
+    if (resolved.refusal) return Failure{*resolved.refusal};
     const TableLock lock(resolved.file);
-    if (lock.failure()) return {base, lock.failure()};
+    if (lock.failure()) return Failure{*lock.failure()};
+    return Done(ReplaceFile(lock, resolved.file, FormatScores(rows)));
+}
+
+Result<ScoreRows> SaveEntry(const fs::path& file, ScoreRows base, const ScoreRow& entry, std::int16_t score) {
+    const Resolved resolved = Resolve(file);
+    if (resolved.refusal) return Failure{*resolved.refusal};
+    const TableLock lock(resolved.file);
+    if (lock.failure()) return Failure{*lock.failure()};
     // Another program may have saved since the table was read: the entry goes
     // into the table as it is now, below every row with the same score.
-    const ReadOutcome read = ReadResolved(resolved.file, base);
-    if (read.result == ReadResult::Refused) return {base, read.reason + "; the table cannot be read, so it is not replaced"};
+    const Result<ReadResult> read = ReadResolved(resolved.file, base);
+    if (!read) return Failure{read.Reason() + "; the table cannot be read, so it is not replaced"};
     const int place = FindPlace(base, score);
     if (place > kPlaces)
-        return {base, Reason(file, "the score " + std::to_string(score) +
-                                       " no longer makes the ten best, which another game has raised meanwhile; "
-                                       "nothing saved")};
+        return Failure{Reason(file, "the score " + std::to_string(score) +
+                                        " no longer makes the ten best, which another game has raised meanwhile; "
+                                        "nothing saved")};
     for (int r = kPlaces; r > place; --r) base[static_cast<std::size_t>(r - 1)] = base[static_cast<std::size_t>(r - 2)];
     base[static_cast<std::size_t>(place - 1)] = entry;
-    return {base, ReplaceFile(lock, resolved.file, FormatScores(base))};
+    if (const Problem problem = ReplaceFile(lock, resolved.file, FormatScores(base))) return Failure{*problem};
+    return base;
 }
 
 ScoreFiles ChooseScoreFiles(const fs::path& programFolder, const fs::path& userData) {
@@ -579,31 +592,31 @@ fs::path UserDataFolder() {
     return fs::path(home) / ".local" / "share" / "vorlek";
 }
 
-std::optional<std::string> MakeTableFolder(const ScoreFiles& files) {
-    if (!files.makeFolder) return std::nullopt;
+Result<void> MakeTableFolder(const ScoreFiles& files) {
+    if (!files.makeFolder) return {};
     // The folders that are missing, innermost first, up to one that is there.
     std::vector<fs::path> missing;
     for (fs::path folder = FolderOf(files.table);; folder = folder.parent_path()) {
         struct stat status {};
         if (::stat(folder.c_str(), &status) == 0) {
-            if (!S_ISDIR(status.st_mode)) return Reason(folder, "not a folder, so the table's folder cannot be made there");
+            if (!S_ISDIR(status.st_mode)) return Failure{Reason(folder, "not a folder, so the table's folder cannot be made there")};
             break;
         }
         if (errno != ENOENT && errno != ENOTDIR)
-            return Reason(folder, std::string("the table's folder cannot be made: ") + std::strerror(errno));
+            return Failure{Reason(folder, std::string("the table's folder cannot be made: ") + std::strerror(errno))};
         missing.push_back(folder);
         if (!folder.has_relative_path() || folder.parent_path() == folder) break;
     }
     for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
         // Only the user's own, as the XDG base-directory rules ask of the folders they make.
         if (::mkdir(folder->c_str(), 0700) != 0 && errno != EEXIST)
-            return Reason(*folder, std::string("the table's folder cannot be made: ") + std::strerror(errno));
+            return Failure{Reason(*folder, std::string("the table's folder cannot be made: ") + std::strerror(errno))};
     }
-    return std::nullopt;
+    return {};
 }
 
-EntryOutcome SaveEntry(const ScoreFiles& files, ScoreRows base, const ScoreRow& entry, std::int16_t score) {
-    if (auto failure = MakeTableFolder(files)) return {std::move(base), std::move(failure)};
+Result<ScoreRows> SaveEntry(const ScoreFiles& files, ScoreRows base, const ScoreRow& entry, std::int16_t score) {
+    if (Result<void> made = MakeTableFolder(files); !made) return Failure{made.Reason()};
     return SaveEntry(files.table, std::move(base), entry, score);
 }
 

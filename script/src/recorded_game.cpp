@@ -143,30 +143,28 @@ RecordedGameReader::Step RecordedGameReader::Fail(const std::string& reason) {
     return Step::Error;
 }
 
-bool RecordedGameReader::ReadTop() {
+Result<void> RecordedGameReader::ReadTop() {
     std::string line;
     for (bool first = true;; first = false) {
         const RecordingSource::Next next = source_.Read(line);
-        if (next == RecordingSource::Next::Error) return Fail(source_.Error()), false;
+        if (next == RecordingSource::Next::Error) return Failure{source_.Error()};
         if (first && (next != RecordingSource::Next::Line || !line.starts_with(kRecordingMark)))
-            return Fail("line 1: not a game recorded by vorlek: the first line does not begin with '" +
-                        std::string(kRecordingMark) + "'"),
-                   false;
+            return Failure{"line 1: not a game recorded by vorlek: the first line does not begin with '" +
+                           std::string(kRecordingMark) + "'"};
         if (next == RecordingSource::Next::Cut) endMissing_ = true;
-        if (next != RecordingSource::Next::Line) return true;
+        if (next != RecordingSource::Next::Line) return {};
         const std::string_view trimmed = WithoutBlanks(line);
         if (!trimmed.empty() && trimmed.front() != '#') {
             // The first command: the top ends above it.
             line_ = std::move(line);
             pending_ = true;
-            return true;
+            return {};
         }
         if (IsScoresLine(trimmed) && !scores_) {
             scores_ = Bytes(WithoutBlanks(trimmed.substr(kScoresMark.size())));
             if (!scores_)
-                return Fail("line " + std::to_string(source_.LineNumber()) +
-                            ": the score file's bytes are not pairs of hex digits"),
-                       false;
+                return Failure{"line " + std::to_string(source_.LineNumber()) +
+                               ": the score file's bytes are not pairs of hex digits"};
         }
     }
 }
@@ -198,26 +196,17 @@ class Checker final : public IgnoringTarget {
 
 }  // namespace
 
-bool CheckRecordedGameFile(RecordingSource& source, std::optional<std::string>& scoreBytes, bool& endMissing,
-                           std::string& error) {
+Result<RecordedTop> CheckRecordedGameFile(RecordingSource& source) {
     RecordedGameReader reader(source);
-    if (!reader.ReadTop()) {
-        error = reader.Error();
-        return false;
-    }
+    if (Result<void> top = reader.ReadTop(); !top) return Failure{top.Reason()};
     Checker checker;
     ScriptInterpreter interpreter(checker, true);
     for (;;) {
         const RecordedGameReader::Step step = reader.Next(interpreter);
-        if (step == RecordedGameReader::Step::Error) {
-            error = reader.Error();
-            return false;
-        }
+        if (step == RecordedGameReader::Step::Error) return Failure{reader.Error()};
         if (step != RecordedGameReader::Step::Ran) break;
     }
-    scoreBytes = reader.ScoreBytes();
-    endMissing = reader.EndMissing();
-    return true;
+    return RecordedTop{reader.ScoreBytes(), reader.EndMissing()};
 }
 
 }  // namespace vorlek

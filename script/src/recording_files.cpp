@@ -57,24 +57,20 @@ fs::path Canonical(const fs::path& path) {
 
 // --- the recording written -----------------------------------------------------------
 
-std::optional<RecordingFile> RecordingFile::Create(const fs::path& file,
-                                                   const std::vector<std::filesystem::path>& keep, std::string& reason) {
+Result<RecordingFile> RecordingFile::Create(const fs::path& file, const std::vector<std::filesystem::path>& keep) {
     const std::string name = file.filename().string();
     if (name.empty() || name == "." || name == "..") {
-        reason = "names a folder, not a file";
-        return std::nullopt;
+        return Failure{"names a folder, not a file"};
     }
     const fs::path folderPath = file.has_parent_path() ? file.parent_path() : fs::path(".");
     FileHandle folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.Valid()) {
-        reason = Said(errno);
-        return std::nullopt;
+        return Failure{Said(errno)};
     }
     struct stat old {};
     const bool exists = ::fstatat(folder.Get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) {
-        reason = Said(errno);
-        return std::nullopt;
+        return Failure{Said(errno)};
     }
     // The same file by its name, for one not made yet, or by what it is.
     const fs::path canonical = Canonical(file);
@@ -83,29 +79,24 @@ std::optional<RecordingFile> RecordingFile::Create(const fs::path& file,
         const bool same = (!kept.empty() && Canonical(kept) == canonical) ||
                           (exists && !kept.empty() && ::stat(kept.c_str(), &keptStatus) == 0 && SameFile(old, keptStatus));
         if (same) {
-            reason = "the game reads that file; a recording would replace it";
-            return std::nullopt;
+            return Failure{"the game reads that file; a recording would replace it"};
         }
     }
     if (!exists) {
         FileHandle fd(::openat(folder.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!fd.Valid()) {
-            reason = Said(errno);
-            return std::nullopt;
+            return Failure{Said(errno)};
         }
         return RecordingFile(std::move(folder), std::move(fd), name, "");
     }
     if (S_ISLNK(old.st_mode)) {
-        reason = "a symbolic link; not followed";
-        return std::nullopt;
+        return Failure{"a symbolic link; not followed"};
     }
     if (!S_ISREG(old.st_mode)) {
-        reason = "not a regular file";
-        return std::nullopt;
+        return Failure{"not a regular file"};
     }
     if (old.st_uid != ::geteuid()) {
-        reason = "another user's file; not replaced";
-        return std::nullopt;
+        return Failure{"another user's file; not replaced"};
     }
     // The old recording stays until this one has its first event.
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -115,8 +106,7 @@ std::optional<RecordingFile> RecordingFile::Create(const fs::path& file,
         if (fd.Valid()) return RecordingFile(std::move(folder), std::move(fd), name, temporary);
         if (errno != EEXIST) break;
     }
-    reason = Said(errno);
-    return std::nullopt;
+    return Failure{Said(errno)};
 }
 
 RecordingFile::RecordingFile(FileHandle folder, FileHandle file, std::string name, std::string temporary)
@@ -168,25 +158,21 @@ bool RecordingFile::Write(std::string_view bytes, bool publish) {
 
 // --- the recording read ----------------------------------------------------------------
 
-std::optional<RecordingSource> RecordingSource::Open(const fs::path& file, std::string& reason) {
+Result<RecordingSource> RecordingSource::Open(const fs::path& file) {
     // Without waiting: a FIFO with no writer would hold the program here.
     FileHandle fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid()) {
-        reason = Said(errno);
-        return std::nullopt;
+        return Failure{Said(errno)};
     }
     struct stat status {};
     if (::fstat(fd.Get(), &status) != 0) {
-        reason = Said(errno);
-        return std::nullopt;
+        return Failure{Said(errno)};
     }
     if (!S_ISREG(status.st_mode)) {
-        reason = S_ISDIR(status.st_mode) ? "a folder, not a recorded game" : "not a regular file";
-        return std::nullopt;
+        return Failure{S_ISDIR(status.st_mode) ? "a folder, not a recorded game" : "not a regular file"};
     }
     if (static_cast<std::uintmax_t>(status.st_size) > kMostRecordingBytes) {
-        reason = "larger than 256 MiB: too large to be a recorded game";
-        return std::nullopt;
+        return Failure{"larger than 256 MiB: too large to be a recorded game"};
     }
     return RecordingSource(std::move(fd));
 }
@@ -282,12 +268,11 @@ fs::path TemporaryFolder() {
     return "/tmp";
 }
 
-std::optional<ScratchFolder> ScratchFolder::Make(std::string_view prefix, std::string& reason) {
+Result<ScratchFolder> ScratchFolder::Make(std::string_view prefix) {
     const fs::path base = TemporaryFolder();
     std::string name = (base / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (::mkdtemp(name.data()) == nullptr) {
-        reason = base.string() + ": no scratch folder can be made there: " + Said(errno);
-        return std::nullopt;
+        return Failure{base.string() + ": no scratch folder can be made there: " + Said(errno)};
     }
     return ScratchFolder(name);
 }

@@ -139,20 +139,14 @@ class StateComparison {
 
 constexpr std::string_view kStateMark = "#= ";
 
-bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& reason) {
+Result<void> CopyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::string bytes;
-    const ReadOutcome read = ReadScoreBytes(from, bytes);
-    if (read.result == ReadResult::Refused) {
-        reason = read.reason;
-        return false;
-    }
-    if (read.result == ReadResult::NoFile) return true;
+    const Result<ReadResult> read = ReadScoreBytes(from, bytes);
+    if (!read) return Failure{read.Reason()};
+    if (*read == ReadResult::NoFile) return {};
     std::ofstream file(to, std::ios::binary);
-    if (!(file << bytes) || !file.flush()) {
-        reason = to.string() + ": cannot be written";
-        return false;
-    }
-    return true;
+    if (!(file << bytes) || !file.flush()) return Failure{to.string() + ": cannot be written"};
+    return {};
 }
 
 }  // namespace
@@ -164,18 +158,18 @@ ScriptRunner::Status CheckRecordedGame(const std::filesystem::path& recording,
         err << "vorlek-script: " << what << '\n';
         return ScriptRunner::Failed;
     };
-    std::string reason;
-    std::optional<RecordingSource> source = RecordingSource::Open(recording, reason);
-    if (!source) return fail("cannot read " + ClippedForMessage(recording.string()) + ": " + reason);
+    Result<RecordingSource> source = RecordingSource::Open(recording);
+    if (!source) return fail("cannot read " + ClippedForMessage(recording.string()) + ": " + source.Reason());
     RecordedGameReader reader(*source);
-    if (!reader.ReadTop()) return fail(reader.Error());
+    if (Result<void> top = reader.ReadTop(); !top) return fail(top.Reason());
 
     // The run saves into a scratch copy: of the table named, or of the one recorded.
-    std::optional<ScratchFolder> scratch = ScratchFolder::Make("vorlek-check", reason);
-    if (!scratch) return fail(reason);
+    Result<ScratchFolder> scratch = ScratchFolder::Make("vorlek-check");
+    if (!scratch) return fail(scratch.Reason());
     const std::filesystem::path table = scratch->Path() / "Scores.sys";
     if (scores) {
-        if (!CopyFile(*scores, table, reason)) return fail("cannot copy the score file: " + reason);
+        if (Result<void> copied = CopyFile(*scores, table); !copied)
+            return fail("cannot copy the score file: " + copied.Reason());
     } else if (reader.ScoreBytes() && !reader.ScoreBytes()->empty()) {
         std::ofstream file(table, std::ios::binary);
         if (!(file << *reader.ScoreBytes()) || !file.flush())

@@ -75,14 +75,12 @@ TEST(ScriptRecorder, WritesEachEventAfterItsTimeDrawsAndAnswerAndNeverGoesBackIn
 
     testing::TempFolder folder;
     testing::WriteFile(folder / "game", text);
-    std::string reason;
-    std::optional<RecordingSource> source = RecordingSource::Open(folder / "game", reason);
-    ASSERT_TRUE(source) << reason;
-    std::optional<std::string> scores;
-    bool endMissing = true;
-    ASSERT_TRUE(CheckRecordedGameFile(*source, scores, endMissing, reason)) << reason;
-    EXPECT_EQ(scores, std::string("\"A\",\"5\"\r\n\0\xff", 11));
-    EXPECT_FALSE(endMissing);
+    Result<RecordingSource> source = RecordingSource::Open(folder / "game");
+    ASSERT_TRUE(source) << source.Reason();
+    const Result<RecordedTop> top = CheckRecordedGameFile(*source);
+    ASSERT_TRUE(top) << top.Reason();
+    EXPECT_EQ(top->scoreBytes, std::string("\"A\",\"5\"\r\n\0\xff", 11));
+    EXPECT_FALSE(top->endMissing);
 }
 
 TEST(ScriptRecorder, WritesNoLineBreakOrControlCharacterInsideAnEvent) {
@@ -107,11 +105,12 @@ TEST(ScriptRecorder, StopsAtTheFirstPieceThatCannotBeWritten) {
 const std::string kTop = "# recorded by vorlek 2.0, a game of VORLEK Classic 2.0\n#scores \n";
 
 std::string Checked(const std::filesystem::path& file, bool& endMissing) {
-    std::string reason;
-    std::optional<RecordingSource> source = RecordingSource::Open(file, reason);
-    if (!source) return "refused: " + reason;
-    std::optional<std::string> scores;
-    return CheckRecordedGameFile(*source, scores, endMissing, reason) ? "" : reason;
+    Result<RecordingSource> source = RecordingSource::Open(file);
+    if (!source) return "refused: " + source.Reason();
+    const Result<RecordedTop> top = CheckRecordedGameFile(*source);
+    if (!top) return top.Reason();
+    endMissing = top->endMissing;
+    return "";
 }
 
 TEST(RecordedGameReader, TakesTheLanguageOfARecordingAndNothingElse) {
@@ -177,9 +176,8 @@ TEST(RecordingSource, GivesEveryLineOnceAndAgainAfterARewind) {
     std::string text;
     for (int i = 0; i < 30000; ++i) text += "line " + std::to_string(i) + (i % 3 == 0 ? "\r\n" : "\n");
     testing::WriteFile(folder / "lines", text + "cut");
-    std::string reason;
-    std::optional<RecordingSource> source = RecordingSource::Open(folder / "lines", reason);
-    ASSERT_TRUE(source) << reason;
+    Result<RecordingSource> source = RecordingSource::Open(folder / "lines");
+    ASSERT_TRUE(source) << source.Reason();
     for (int pass = 0; pass < 2; ++pass) {
         std::string line;
         for (int i = 0; i < 30000; ++i) {
@@ -196,8 +194,10 @@ TEST(RecordingSource, GivesEveryLineOnceAndAgainAfterARewind) {
 class RecordingFileTest : public ::testing::Test {
   protected:
     std::optional<RecordingFile> Create(const std::filesystem::path& file, std::vector<std::filesystem::path> keep = {}) {
-        reason_.clear();
-        return RecordingFile::Create(file, keep, reason_);
+        Result<RecordingFile> created = RecordingFile::Create(file, keep);
+        reason_ = created.Reason();
+        if (!created) return std::nullopt;
+        return std::move(*created);
     }
 
     testing::TempFolder folder_;
@@ -280,8 +280,7 @@ TEST_F(RecordingFileTest, AFullDiskEndsTheFileAtItsLastWholeWrite) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{1000, 1000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string reason;
-        std::optional<RecordingFile> recording = RecordingFile::Create(file, {}, reason);
+        Result<RecordingFile> recording = RecordingFile::Create(file, {});
         if (!recording || !recording->Write(kTop, false)) std::_Exit(3);
         for (int i = 0; i < 1000; ++i)
             if (!recording->Write("at " + std::to_string(i) + "\nkey 37\n", true)) break;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "results.h"
 #include "temp_folder.h"
 
 namespace vorlek::testing {
@@ -219,7 +220,7 @@ TEST(SaveScores, NamesWithQuotesOrAByteOrderMarkSurviveRepeatedSaves) {
         ASSERT_TRUE(LoadScores(file, rows));
         EXPECT_EQ(rows[0], (ScoreRow{"Bom", "500"})) << "after " << save << " saves";
         EXPECT_EQ(rows[1], (ScoreRow{"ab'cd", "300"})) << "after " << save << " saves";
-        ASSERT_EQ(SaveScores(file, rows), std::nullopt);
+        ASSERT_TRUE(Saved(SaveScores(file, rows)));
     }
 }
 
@@ -228,9 +229,15 @@ TEST(LoadScores, MissingOrUnreadableFileChangesNoRow) {
     std::filesystem::create_directory(folder / "a folder");
     for (const auto& file : {folder / "missing.sys", folder / "a folder"}) {
         ScoreRows rows = StartRows();
-        EXPECT_FALSE(LoadScores(file, rows)) << file;
+        const Result<ReadResult> read = LoadScores(file, rows);
+        EXPECT_FALSE(read && *read == ReadResult::Read) << file;
         EXPECT_EQ(rows, StartRows()) << file;
     }
+    ScoreRows rows = StartRows();
+    const Result<ReadResult> missing = LoadScores(folder / "missing.sys", rows);
+    ASSERT_TRUE(missing) << "no file yet is no failure";
+    EXPECT_EQ(*missing, ReadResult::NoFile);
+    EXPECT_FALSE(LoadScores(folder / "a folder", rows)) << "a folder in the way is";
 }
 
 // --- the writer and the file -----------------------------------------------------------
@@ -239,7 +246,7 @@ TEST(SaveScores, WritesTheBytesAndReadsBackTheSameRows) {
     TempFolder folder;
     const ScoreRows rows = Rows({{"Ann", "150"}, {"Smith, J", "120"}, {"   ", "0"}, {"Zo\u00EB \u20AC", "7"}},
                                 {"Anonymous", "0"});
-    ASSERT_EQ(SaveScores(folder / "Scores.sys", rows), std::nullopt);
+    ASSERT_TRUE(Saved(SaveScores(folder / "Scores.sys", rows)));
     EXPECT_EQ(ReadFile(folder / "Scores.sys"), FormatScores(rows));
     EXPECT_EQ(ReadFile(folder / "Scores.sys").substr(0, 13), "\"Ann\",\"150\"\r\n");
 
@@ -252,7 +259,7 @@ TEST(SaveScores, ReplacesALongerFileWithTenRecordsAndLeavesNoOtherFile) {
     TempFolder folder;
     WriteFile(folder / "Scores.sys", Records(12));
     const ScoreRows rows = Rows({{"New", "5"}});
-    ASSERT_EQ(SaveScores(folder / "Scores.sys", rows), std::nullopt);
+    ASSERT_TRUE(Saved(SaveScores(folder / "Scores.sys", rows)));
     EXPECT_EQ(ReadFile(folder / "Scores.sys"), FormatScores(rows));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Scores.sys"});
 }
@@ -261,8 +268,8 @@ TEST(SaveScores, FailsWithItsReasonWhenTheFolderIsMissing) {
     TempFolder folder;
     const auto file = folder / "no such folder" / "Scores.sys";
     const auto failure = SaveScores(file, Rows({}));
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(*failure, file.string() + ": No such file or directory");
+    ASSERT_FALSE(failure);
+    EXPECT_EQ(failure.Reason(), file.string() + ": No such file or directory");
     EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -271,8 +278,8 @@ TEST(SaveScores, FailsWhenTheFileCannotBeReplaced) {
     std::filesystem::create_directory(folder / "Scores.sys");
     WriteFile(folder / "Scores.sys" / "inside", "x");
     const auto failure = SaveScores(folder / "Scores.sys", Rows({}));
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_NE(failure->find("Scores.sys: "), std::string::npos) << *failure;
+    ASSERT_FALSE(failure);
+    EXPECT_NE(failure.Reason().find("Scores.sys: "), std::string::npos) << failure.Reason();
     EXPECT_TRUE(std::filesystem::is_directory(folder / "Scores.sys"));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Scores.sys"});
 }
@@ -293,8 +300,8 @@ TEST(SaveScores, AFailedWriteLeavesThePreviousFileWhole) {
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(*failure, (folder / "Scores.sys").string() + ": File too large");
+    ASSERT_FALSE(failure);
+    EXPECT_EQ(failure.Reason(), (folder / "Scores.sys").string() + ": File too large");
     EXPECT_EQ(ReadFile(folder / "Scores.sys"), before);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Scores.sys"});
 }
@@ -366,7 +373,7 @@ TEST(CommittedName, TurnsQuotesAndControlCharactersIntoSafeOnes) {
 TEST(CommittedName, ReadsBackAsTheSameName) {
     TempFolder folder;
     const std::string name = CommittedName("\"Q\", \"R\"\r\n\tS");
-    ASSERT_EQ(SaveScores(folder / "Scores.sys", Rows({{name, "9"}})), std::nullopt);
+    ASSERT_TRUE(Saved(SaveScores(folder / "Scores.sys", Rows({{name, "9"}}))));
     ScoreRows back = StartRows();
     ASSERT_TRUE(LoadScores(folder / "Scores.sys", back));
     EXPECT_EQ(back[0], (ScoreRow{name, "9"}));

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "results.h"
 #include "temp_folder.h"
 #include "vorlek/high_score_table.h"
 #include "vorlek/score_store.h"
@@ -89,7 +90,7 @@ TEST_F(ScoreStoreTest, APlantedTemporaryLinkOfTheFormerNameWritesNothingThroughI
         // The names a save used to write to: the table's name, ".new" and a process number.
         for (pid_t pid = ::getpid() - 2; pid <= ::getpid() + 2; ++pid)
             fs::create_symlink(victim, folder / ("Scores.sys.new" + std::to_string(pid)));
-        ASSERT_EQ(SaveScores(File(), Table("P")), std::nullopt);
+        ASSERT_TRUE(Saved(SaveScores(File(), Table("P"))));
         EXPECT_EQ(ReadFile(victim), "my notes");
         EXPECT_EQ(ReadFile(File()), FormatScores(Table("P")));
         EXPECT_EQ(folder.Names().size(), 7u) << "names the program does not make are not its to take away";
@@ -107,14 +108,14 @@ TEST_F(ScoreStoreTest, ALinkInAFolderOthersMayWriteIsNotFollowed) {
     fs::create_symlink(secret, File());
 
     ScoreRows rows = FreshRows();
-    const ReadOutcome read = LoadScores(File(), rows);
-    EXPECT_EQ(read.result, ReadResult::Refused);
-    EXPECT_NE(read.reason.find("symbolic link"), std::string::npos) << read.reason;
+    const Result<ReadResult> read = LoadScores(File(), rows);
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.Reason().find("symbolic link"), std::string::npos) << read.Reason();
     EXPECT_EQ(rows, FreshRows()) << "the table shows nothing of the linked file";
 
     const auto failure = SaveScores(File(), Table("P"));
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_NE(failure->find("not followed"), std::string::npos) << *failure;
+    ASSERT_FALSE(failure);
+    EXPECT_NE(failure.Reason().find("not followed"), std::string::npos) << failure.Reason();
     EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_EQ(ReadFile(secret), "\"dear diary\",\"1\"\r\n");
 }
@@ -126,9 +127,9 @@ TEST_F(ScoreStoreTest, ALinkThatIsNotTheUsersOwnIsNotFollowed) {
     fs::create_symlink(secret, File());
     ASSERT_EQ(::lchown(File().c_str(), kOtherUser, kOtherUser), 0);
     ScoreRows rows = FreshRows();
-    EXPECT_EQ(LoadScores(File(), rows).result, ReadResult::Refused);
+    EXPECT_FALSE(LoadScores(File(), rows));
     EXPECT_EQ(rows, FreshRows());
-    EXPECT_TRUE(SaveScores(File(), Table("P")).has_value());
+    EXPECT_TRUE(!SaveScores(File(), Table("P")));
     EXPECT_EQ(ReadFile(secret), "\"mine\",\"1\"\r\n");
 }
 
@@ -143,7 +144,7 @@ TEST_F(ScoreStoreTest, TheUsersOwnLinkIsReadAndSavedThroughAndKept) {
     ScoreRows rows = FreshRows();
     ASSERT_TRUE(LoadScores(link, rows));
     EXPECT_EQ(rows, Table("Old"));
-    ASSERT_EQ(SaveScores(link, Table("New")), std::nullopt);
+    ASSERT_TRUE(Saved(SaveScores(link, Table("New"))));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), "../elsewhere/real.sys");
     EXPECT_EQ(ReadFile(real), FormatScores(Table("New")));
@@ -160,13 +161,13 @@ TEST_F(ScoreStoreTest, AFifoOrADeviceReadsAsNoTableWithoutWaitingAndIsNotReplace
     for (const fs::path& file : {File(), zero}) {
         SCOPED_TRACE(file.string());
         ScoreRows rows = FreshRows();
-        const ReadOutcome read = LoadScores(file, rows);
-        EXPECT_EQ(read.result, ReadResult::Refused);
-        EXPECT_NE(read.reason.find("not a regular file"), std::string::npos) << read.reason;
+        const Result<ReadResult> read = LoadScores(file, rows);
+        EXPECT_FALSE(read);
+        EXPECT_NE(read.Reason().find("not a regular file"), std::string::npos) << read.Reason();
         EXPECT_EQ(rows, FreshRows());
         const auto failure = SaveScores(file, Table("P"));
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_NE(failure->find("not a regular file"), std::string::npos) << *failure;
+        ASSERT_FALSE(failure);
+        EXPECT_NE(failure.Reason().find("not a regular file"), std::string::npos) << failure.Reason();
     }
     struct stat status {};
     ASSERT_EQ(::stat(File().c_str(), &status), 0);
@@ -180,10 +181,10 @@ TEST_F(ScoreStoreTest, AFileThatCannotBeReadIsNeverOverwritten) {
     fs::permissions(File(), fs::perms::none);
     auto check = [&] {
         ScoreRows rows = FreshRows();
-        EXPECT_EQ(LoadScores(File(), rows).result, ReadResult::Refused);
-        const EntryOutcome saved = SaveEntry(File(), FreshRows(), {"Ann", "5000"}, 5000);
-        ASSERT_TRUE(saved.failure.has_value());
-        EXPECT_NE(saved.failure->find("Permission denied"), std::string::npos) << *saved.failure;
+        EXPECT_FALSE(LoadScores(File(), rows));
+        const Result<ScoreRows> saved = SaveEntry(File(), FreshRows(), {"Ann", "5000"}, 5000);
+        ASSERT_FALSE(saved);
+        EXPECT_NE(saved.Reason().find("Permission denied"), std::string::npos) << saved.Reason();
     };
     if (RootCanActAsAnother()) {
         ASSERT_EQ(::chown(folder.Path().c_str(), kOtherUser, kOtherUser), 0);
@@ -202,7 +203,7 @@ TEST_F(ScoreStoreTest, AReplacedFileKeepsItsPermissionBitsAndGroup) {
         if (RootCanActAsAnother()) {
             ASSERT_EQ(::chown(File().c_str(), 0, kOtherUser), 0);
         }
-        ASSERT_EQ(SaveScores(File(), Table("New")), std::nullopt);
+        ASSERT_TRUE(Saved(SaveScores(File(), Table("New"))));
         EXPECT_EQ(Mode(File()), mode);
         struct stat status {};
         ASSERT_EQ(::stat(File().c_str(), &status), 0);
@@ -218,8 +219,8 @@ TEST_F(ScoreStoreTest, AReadOnlyFileIsNotReplaced) {
     ASSERT_EQ(::chmod(File().c_str(), 0444), 0);
     auto check = [&] {
         const auto failure = SaveScores(File(), Table("New"));
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_NE(failure->find("read-only"), std::string::npos) << *failure;
+        ASSERT_FALSE(failure);
+        EXPECT_NE(failure.Reason().find("read-only"), std::string::npos) << failure.Reason();
     };
     if (RootCanActAsAnother()) {
         ASSERT_EQ(::chown(folder.Path().c_str(), kOtherUser, kOtherUser), 0);
@@ -292,10 +293,10 @@ TEST_F(ScoreStoreTest, ASaveWaitsForAnotherSaveThatKeepsTheLockAtMostTwoSeconds)
     const auto waited = std::chrono::steady_clock::now() - start;
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_NE(failure->find("locked by another program's save, which has held it for more than 2 s"),
+    ASSERT_FALSE(failure);
+    EXPECT_NE(failure.Reason().find("locked by another program's save, which has held it for more than 2 s"),
               std::string::npos)
-        << *failure;
+        << failure.Reason();
     EXPECT_LT(waited, 30s) << "the save gives up rather than waiting for good";
     EXPECT_EQ(ReadFile(File()), FormatScores(Table("Old")));
 }
@@ -328,9 +329,9 @@ TEST_F(ScoreStoreTest, LocksThatReadersCanTakeDoNotHoldUpASave) {
                               O_RDONLY | (c.folder ? O_DIRECTORY : 0));
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(c.lock(fd));
-        EXPECT_EQ(SaveScores(File(), Table(c.what)), std::nullopt);
-        const EntryOutcome entry = SaveEntry(File(), Table(c.what), {"Ann", "5000"}, 5000);
-        EXPECT_EQ(entry.failure, std::nullopt);
+        EXPECT_TRUE(Saved(SaveScores(File(), Table(c.what))));
+        const Result<ScoreRows> entry = SaveEntry(File(), Table(c.what), {"Ann", "5000"}, 5000);
+        EXPECT_TRUE(entry) << entry.Reason();
         ::close(fd);
         ScoreRows rows = FreshRows();
         ASSERT_TRUE(LoadScores(File(), rows));
@@ -347,7 +348,7 @@ void KillASaveHalfWay(const fs::path& file) {
         std::signal(SIGXFSZ, SIG_DFL);
         const rlimit tiny{1, 1};
         ::setrlimit(RLIMIT_FSIZE, &tiny);
-        SaveScores(file, Table("Killed"));
+        static_cast<void>(SaveScores(file, Table("Killed")));
         ::_exit(0);
     }
     int status = 0;
@@ -367,7 +368,7 @@ TEST_F(ScoreStoreTest, TheLockOfASaveIsOnlyForThoseWhoMayWriteTheTable) {
         KillASaveHalfWay(File());
         EXPECT_EQ(Mode(SaveLockFile(File())), lock);
         EXPECT_EQ(ReadFile(File()), FormatScores(Table("Old")));
-        ASSERT_EQ(SaveScores(File(), Table("New")), std::nullopt);
+        ASSERT_TRUE(Saved(SaveScores(File(), Table("New"))));
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"Scores.sys"}) << "the next save takes both away";
     }
 }
@@ -387,11 +388,11 @@ TEST_F(ScoreStoreTest, ManyCopiesSavingAtOnceAllSaveAndKeepEveryEntry) {
             char byte;
             if (::read(start[0], &byte, 1) != 0) ::_exit(3);  // all start together when the pipe closes
             const auto score = static_cast<std::int16_t>(100 + copy);
-            const EntryOutcome outcome = SaveEntry(File(), FreshRows(), {"C" + std::to_string(copy), std::to_string(score)}, score);
-            if (!outcome.failure) ::_exit(0);
+            const Result<ScoreRows> outcome = SaveEntry(File(), FreshRows(), {"C" + std::to_string(copy), std::to_string(score)}, score);
+            if (outcome) ::_exit(0);
             // A low score that ten higher ones have pushed out is no fault of the lock.
-            if (outcome.failure->find("no longer makes the ten best") != std::string::npos) ::_exit(1);
-            std::fprintf(stderr, "copy %d: %s\n", copy, outcome.failure->c_str());
+            if (outcome.Reason().find("no longer makes the ten best") != std::string::npos) ::_exit(1);
+            std::fprintf(stderr, "copy %d: %s\n", copy, outcome.Reason().c_str());
             ::_exit(2);
         }
         copies.push_back(child);
@@ -430,7 +431,7 @@ TEST_F(ScoreStoreTest, OnlyTheProgramsOwnLeftoversAreTakenAway) {
     const std::string linked = ".Scores.sys.vorlek-save-fedcba9876543210";
     fs::create_hard_link(folder / "notes.new2", folder / linked);
 
-    ASSERT_EQ(SaveScores(File(), Table("P")), std::nullopt);
+    ASSERT_TRUE(Saved(SaveScores(File(), Table("P"))));
     for (const std::string& name : users) EXPECT_EQ(ReadFile(folder / name), "mine: " + name) << name;
     EXPECT_FALSE(fs::exists(folder / leftover));
     EXPECT_TRUE(fs::exists(folder / linked)) << "a file with another name is somebody's";
@@ -469,12 +470,12 @@ TEST_F(ScoreStoreTest, ATableOfMoreThanAMebibyteIsNotReplaced) {
         ASSERT_TRUE(LoadScores(File(), rows)) << "what is read may still be shown";
         for (std::size_t r = 0; r < c.shown.size(); ++r) EXPECT_EQ(rows[r], c.shown[r]);
 
-        const EntryOutcome entry = SaveEntry(File(), rows, {"Ann", "5000"}, 5000);
+        const Result<ScoreRows> entry = SaveEntry(File(), rows, {"Ann", "5000"}, 5000);
         const auto saved = SaveScores(File(), Table("New"));
-        for (const auto& failure : {entry.failure, saved}) {
-            ASSERT_TRUE(failure.has_value());
-            EXPECT_NE(failure->find("larger than 1 MiB and was read only in part"), std::string::npos) << *failure;
-        }
+        ASSERT_FALSE(entry);
+        ASSERT_FALSE(saved);
+        for (const std::string& reason : {entry.Reason(), saved.Reason()})
+            EXPECT_NE(reason.find("larger than 1 MiB and was read only in part"), std::string::npos) << reason;
         struct stat after {};
         ASSERT_EQ(::stat(File().c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
@@ -490,7 +491,7 @@ TEST_F(ScoreStoreTest, AReplacedFileKeepsItsExtendedAttributes) {
     WriteFile(File(), FormatScores(Table("Old")));
     if (::setxattr(File().c_str(), "user.vorlek.note", "kept", 4, 0) != 0)
         GTEST_SKIP() << "the scratch folder's file system takes no user attributes: " << std::strerror(errno);
-    ASSERT_EQ(SaveScores(File(), Table("New")), std::nullopt);
+    ASSERT_TRUE(Saved(SaveScores(File(), Table("New"))));
     char value[16] = {};
     EXPECT_EQ(::getxattr(File().c_str(), "user.vorlek.note", value, sizeof value), 4);
     EXPECT_EQ(std::string(value), "kept");
@@ -527,13 +528,13 @@ TEST_F(ScoreStoreTest, ATableSharedByAnAclStaysSharedAfterASave) {
     const std::string acl = SharedAcl(kOtherUser);
     if (::setxattr(File().c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
         GTEST_SKIP() << "the scratch folder's file system takes no ACL: " << std::strerror(errno);
-    ASSERT_EQ(SaveScores(File(), Table("New")), std::nullopt);
+    ASSERT_TRUE(Saved(SaveScores(File(), Table("New"))));
     EXPECT_EQ(Acl(File()), acl);
     EXPECT_EQ(Mode(File()), 0664);
     if (RootCanActAsAnother()) {
         // The user the ACL names saves in turn, and the table stays the owner's and shared.
         ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
-        AsOtherUser([&] { EXPECT_EQ(SaveEntry(File(), Table("New"), {"Nobody", "5000"}, 5000).failure, std::nullopt); });
+        AsOtherUser([&] { EXPECT_TRUE(SaveEntry(File(), Table("New"), {"Nobody", "5000"}, 5000)); });
         struct stat status {};
         ASSERT_EQ(::stat(File().c_str(), &status), 0);
         EXPECT_EQ(status.st_uid, 0u);
@@ -561,7 +562,7 @@ TEST_F(ScoreStoreTest, ATableOfAnotherUsersKeepsItsOwner) {
         WriteFile(File(), FormatScores(Table("Old")));
         ASSERT_EQ(::chown(File().c_str(), c.owner, c.owner), 0);
         ASSERT_EQ(::chmod(File().c_str(), 0666), 0);
-        auto save = [&] { EXPECT_EQ(SaveScores(File(), Table("New")), std::nullopt); };
+        auto save = [&] { EXPECT_TRUE(Saved(SaveScores(File(), Table("New")))); };
         if (c.asOther) {
             AsOtherUser(save);
         } else {
@@ -590,7 +591,7 @@ ScoreRows LargeTable(char letter) {
 pid_t SaveForEver(const fs::path& file, char letter) {
     const pid_t child = ::fork();
     if (child == 0) {
-        for (;;) SaveScores(file, LargeTable(letter));
+        for (;;) static_cast<void>(SaveScores(file, LargeTable(letter)));
     }
     return child;
 }
@@ -602,7 +603,7 @@ TEST_F(ScoreStoreTest, SavesKilledHalfWayLeaveNothingTheNextSaveDoesNotTakeAway)
         ::kill(saver, SIGKILL);
         ::waitpid(saver, nullptr, 0);
     }
-    ASSERT_EQ(SaveScores(File(), Table("Last")), std::nullopt);
+    ASSERT_TRUE(Saved(SaveScores(File(), Table("Last"))));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Scores.sys"});
     EXPECT_EQ(ReadFile(File()), FormatScores(Table("Last")));
 }
@@ -821,7 +822,7 @@ TEST_F(ScoreStoreTest, TheTablesFolderIsMadeOrItsReasonIsTold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EntryOutcome outcome;
+        Result<ScoreRows> outcome = Failure{"not saved"};
         auto save = [&] { outcome = SaveEntry(ScoreFiles{c.table, {}, true}, FreshRows(), {"Ann", "10"}, 10); };
         if (c.needsAnotherUser && RootCanActAsAnother()) {
             ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
@@ -830,15 +831,15 @@ TEST_F(ScoreStoreTest, TheTablesFolderIsMadeOrItsReasonIsTold) {
             save();
         }
         if (c.reason == nullptr) {
-            EXPECT_EQ(outcome.failure, std::nullopt);
+            EXPECT_TRUE(outcome) << outcome.Reason();
             EXPECT_EQ(Mode(c.table.parent_path()), 0700);
             ScoreRows rows = FreshRows();
             ASSERT_TRUE(LoadScores(c.table, rows));
             EXPECT_EQ(rows[0], (ScoreRow{"Ann", "10"}));
         } else {
-            ASSERT_TRUE(outcome.failure.has_value());
-            EXPECT_NE(outcome.failure->find(c.reason), std::string::npos) << *outcome.failure;
-            EXPECT_EQ(outcome.failure->find("No such file"), std::string::npos) << *outcome.failure;
+            ASSERT_FALSE(outcome);
+            EXPECT_NE(outcome.Reason().find(c.reason), std::string::npos) << outcome.Reason();
+            EXPECT_EQ(outcome.Reason().find("No such file"), std::string::npos) << outcome.Reason();
             EXPECT_FALSE(fs::exists(c.table.parent_path()));
         }
     }
@@ -846,10 +847,10 @@ TEST_F(ScoreStoreTest, TheTablesFolderIsMadeOrItsReasonIsTold) {
 
 TEST_F(ScoreStoreTest, AFolderIsOnlyMadeWhereTheFilesSaySo) {
     const ScoreFiles files{folder / "beside" / "Scores.sys", {}, false};
-    EXPECT_EQ(MakeTableFolder(files), std::nullopt);
+    EXPECT_TRUE(Saved(MakeTableFolder(files)));
     EXPECT_FALSE(fs::exists(folder / "beside"));
-    const EntryOutcome outcome = SaveEntry(files, FreshRows(), {"Ann", "10"}, 10);
-    ASSERT_TRUE(outcome.failure.has_value());
+    const Result<ScoreRows> outcome = SaveEntry(files, FreshRows(), {"Ann", "10"}, 10);
+    ASSERT_FALSE(outcome);
     EXPECT_FALSE(fs::exists(folder / "beside"));
 }
 

@@ -62,11 +62,10 @@ class ReplayTest : public WindowFixture {
     void SetUp() override {
         WindowFixture::SetUp();
         Open();
-        std::string reason;
-        auto recording = Recording::Start(RecordingFile().toStdString(), {ScoresFile()},
-                                          StartingBytes(ScoreFiles{ScoresFile(), {}, false}), reason);
-        ASSERT_TRUE(recording) << reason;
-        window_->Record(std::move(recording));
+        auto recording =
+            Recording::Start(RecordingFile().toStdString(), {ScoresFile()}, StartingBytes(ScoreFiles{ScoresFile(), {}, false}));
+        ASSERT_TRUE(recording) << recording.Reason();
+        window_->Record(std::move(*recording));
     }
 
     QString RecordingFile() const { return dir_.filePath("game.vorlek"); }
@@ -180,9 +179,8 @@ TEST_F(ReplayTest, AGamePlayedInTheWindowReplaysToTheSameEndInTheRunnerAndInTheW
     // The window shows the same game from the same table, in a scratch copy:
     // the player's table is left as the game left it.
     const std::string table = FileText(ScoresFile());
-    QString readError;
-    std::optional<ReplayScript> script = ReadReplay(RecordingFile().toStdString(), readError);
-    ASSERT_TRUE(script) << readError.toStdString();
+    Result<ReplayScript> script = ReadReplay(RecordingFile().toStdString());
+    ASSERT_TRUE(script) << script.Reason();
     window_ = std::make_unique<MainWindow>(Hooks());
     window_->show();
     cues_.clear();
@@ -244,9 +242,8 @@ class WatchTest : public WindowFixture {
     void Watch(const std::string& events) {
         const QString file = dir_.filePath("watched.vorlek");
         std::ofstream(file.toStdString(), std::ios::binary) << "# recorded by vorlek 2.0\n#scores \n" << events;
-        QString error;
-        std::optional<ReplayScript> script = ReadReplay(file.toStdString(), error);
-        ASSERT_TRUE(script) << error.toStdString();
+        Result<ReplayScript> script = ReadReplay(file.toStdString());
+        ASSERT_TRUE(script) << script.Reason();
         window_->Watch(std::move(*script));
     }
 };
@@ -349,17 +346,18 @@ TEST(ReadReplay, RefusesWhatIsNotARecordedGameWithTheLineAndWhy) {
     const QString file = dir.filePath("game.vorlek");
     for (const Case& c : cases) {
         std::ofstream(file.toStdString(), std::ios::binary | std::ios::trunc) << c.text;
-        QString error;
-        EXPECT_FALSE(ReadReplay(file.toStdString(), error)) << c.text;
-        EXPECT_EQ(error.toStdString(), c.error) << c.text;
+        const Result<ReplayScript> script = ReadReplay(file.toStdString());
+        EXPECT_FALSE(script) << c.text;
+        EXPECT_EQ(script.Reason(), c.error) << c.text;
     }
     // Lines after a recorded Exit are never run.
     std::ofstream(file.toStdString(), std::ios::binary | std::ios::trunc)
         << "# recorded by vorlek 2.0\nat 0\nmenu mnuEnd\nfly away\n";
-    QString error;
-    EXPECT_TRUE(ReadReplay(file.toStdString(), error)) << error.toStdString();
-    EXPECT_FALSE(ReadReplay(dir.filePath("missing.vorlek").toStdString(), error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<ReplayScript> read = ReadReplay(file.toStdString());
+    EXPECT_TRUE(read) << read.Reason();
+    const Result<ReplayScript> missing = ReadReplay(dir.filePath("missing.vorlek").toStdString());
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.Reason(), "No such file or directory");
 }
 
 // Command lines the game refuses before any window opens, with one line and

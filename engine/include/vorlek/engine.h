@@ -36,6 +36,8 @@ class Engine {
     void OnKeyDown(Key key);
     void OnKeyUp();
     void OnPause();  // pauses a game in progress, or resumes a paused one
+    void Pause();    // pauses a game in progress; nothing otherwise
+    void Resume();   // resumes a paused game; nothing otherwise
 
     // Puts the falling piece in a given place, as a move would; for set-ups of
     // scripts and tests. False, changing nothing, when a block would leave the board.

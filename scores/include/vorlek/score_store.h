@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "vorlek/result.h"
 #include "vorlek/score_file.h"
 
 namespace vorlek {
@@ -17,25 +18,20 @@ namespace vorlek {
 // The most of a score file that is read; records beyond it are not seen.
 inline constexpr std::size_t kMaxFileBytes = 1 << 20;
 
+// What a read found; a file that is there but is not read is a failure, whose
+// reason says why.
 enum class ReadResult {
-    Read,     // the rows the file reaches hold its records
-    NoFile,   // there is no file yet
-    Refused,  // the file is there but is not read: reason says why
-};
-
-struct ReadOutcome {
-    ReadResult result;
-    std::string reason;
-    explicit operator bool() const { return result == ReadResult::Read; }
+    Read,    // the rows the file reaches hold its records
+    NoFile,  // there is no file yet
 };
 
 // Reads the file into the places it reaches; rows change only when it is read.
 // Of a file larger than kMaxFileBytes only the first part is read, and a save
 // does not replace it.
-ReadOutcome LoadScores(const std::filesystem::path& file, ScoreRows& rows);
+Result<ReadResult> LoadScores(const std::filesystem::path& file, ScoreRows& rows);
 
 // Reads the file's bytes, as LoadScores reads them; bytes change only when it is read.
-ReadOutcome ReadScoreBytes(const std::filesystem::path& file, std::string& bytes);
+Result<ReadResult> ReadScoreBytes(const std::filesystem::path& file, std::string& bytes);
 
 // Replaces the file whole with the rows; on failure the old file is as it
 // was and the reason is returned. The file keeps its owner, group, permissions
@@ -43,18 +39,13 @@ ReadOutcome ReadScoreBytes(const std::filesystem::path& file, std::string& bytes
 // them to a new file, the old file is written over under the lock instead.
 // Saves wait for each other by a lock that only those who may write the table
 // can take.
-std::optional<std::string> SaveScores(const std::filesystem::path& file, const ScoreRows& rows);
-
-struct EntryOutcome {
-    ScoreRows rows;  // the table as saved, or as it would have been
-    std::optional<std::string> failure;
-};
+Result<void> SaveScores(const std::filesystem::path& file, const ScoreRows& rows);
 
 // Enters a finished game into the table as the file holds it at this moment:
 // base, read over again from the file, gets the entry at the place the score
 // takes there, and the file is replaced with it. Nothing is written when the
-// score no longer takes a place or the file cannot be read.
-EntryOutcome SaveEntry(const std::filesystem::path& file, ScoreRows base, const ScoreRow& entry, std::int16_t score);
+// score no longer takes a place or the file cannot be read. Gives the table as saved.
+Result<ScoreRows> SaveEntry(const std::filesystem::path& file, ScoreRows base, const ScoreRow& entry, std::int16_t score);
 
 // Where the high-score table is kept.
 struct ScoreFiles {
@@ -65,10 +56,10 @@ struct ScoreFiles {
 
 // Makes the table's folder, and the folders above it that are missing, when
 // files.makeFolder says so; the reason when it cannot, naming the folder.
-std::optional<std::string> MakeTableFolder(const ScoreFiles& files);
+Result<void> MakeTableFolder(const ScoreFiles& files);
 
 // SaveEntry into files.table, its folder made first when files.makeFolder says so.
-EntryOutcome SaveEntry(const ScoreFiles& files, ScoreRows base, const ScoreRow& entry, std::int16_t score);
+Result<ScoreRows> SaveEntry(const ScoreFiles& files, ScoreRows base, const ScoreRow& entry, std::int16_t score);
 
 // The file that holds the lock of a save of table while the save runs.
 std::filesystem::path SaveLockFile(const std::filesystem::path& table);

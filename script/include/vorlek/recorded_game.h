@@ -73,8 +73,8 @@ class RecordedGameReader {
   public:
     explicit RecordedGameReader(RecordingSource& source) : source_(source) {}
 
-    // Reads the top; false, with Error(), when the file is not a recorded game.
-    bool ReadTop();
+    // Reads the top; fails when the file is not a recorded game.
+    Result<void> ReadTop();
     // The table's bytes at the start, when the top gives them.
     const std::optional<std::string>& ScoreBytes() const { return scores_; }
 
@@ -103,10 +103,15 @@ class RecordedGameReader {
     std::string error_;
 };
 
-// Reads a recorded game to its end with a target that only checks: the
-// table's bytes, or false with "line N: reason".
-bool CheckRecordedGameFile(RecordingSource& source, std::optional<std::string>& scoreBytes, bool& endMissing,
-                           std::string& error);
+// What a recorded game that reads through to its end says of itself.
+struct RecordedTop {
+    std::optional<std::string> scoreBytes;  // the table's at the start, when the top gives them
+    bool endMissing = false;                 // its last line is cut
+};
+
+// Reads a recorded game to its end with a target that only checks; fails
+// with "line N: reason" where it breaks the language.
+Result<RecordedTop> CheckRecordedGameFile(RecordingSource& source);
 
 // The words a reader says of a recording whose last line is cut.
 std::string EndMissingNote(long line);

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vorlek/result.h"
+
 namespace vorlek {
 
 // Far more than hours of play take; a bigger file is not a recording.
@@ -42,8 +44,7 @@ class RecordingFile {
     // Refuses, with the reason, a symbolic link, anything but a regular file
     // of the user's own, and the files in keep (the table in use, the game
     // being replayed).
-    static std::optional<RecordingFile> Create(const std::filesystem::path& file,
-                                               const std::vector<std::filesystem::path>& keep, std::string& reason);
+    static Result<RecordingFile> Create(const std::filesystem::path& file, const std::vector<std::filesystem::path>& keep);
     RecordingFile(RecordingFile&& other) noexcept;
     RecordingFile& operator=(RecordingFile&&) = delete;
     ~RecordingFile();  // a recording that never had an event leaves the old file as it was
@@ -53,7 +54,7 @@ class RecordingFile {
     // place of an old file at the first write that asks it.
     bool Write(std::string_view bytes, bool publish);
     bool Failed() const { return failed_; }
-    const std::string& Failure() const { return failure_; }
+    const std::string& Why() const { return failure_; }  // of the failure
 
   private:
     RecordingFile(FileHandle folder, FileHandle file, std::string name, std::string temporary);
@@ -72,7 +73,7 @@ class RecordingFile {
 class RecordingSource {
   public:
     // Opens without waiting on a FIFO or device; the reason when it is refused.
-    static std::optional<RecordingSource> Open(const std::filesystem::path& file, std::string& reason);
+    static Result<RecordingSource> Open(const std::filesystem::path& file);
 
     enum class Next {
         Line,   // line holds the next line, without its end
@@ -105,7 +106,7 @@ class RecordingSource {
 class ScratchFolder {
   public:
     // The folder's name begins with prefix and holds the process number.
-    static std::optional<ScratchFolder> Make(std::string_view prefix, std::string& reason);
+    static Result<ScratchFolder> Make(std::string_view prefix);
     ScratchFolder(ScratchFolder&& other) noexcept;
     ScratchFolder& operator=(ScratchFolder&&) = delete;
     ~ScratchFolder();
