@@ -43,7 +43,7 @@ done
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
-[ "$("$root/usr/$bin/vorlek" --version)" = "vorlek 2.0" ] || fail "the unpacked vorlek --version"
+[ "$("$root/usr/$bin/vorlek" --version)" = "vorlek 2.0"$'\n'"Licence: MIT" ] || fail "the unpacked vorlek --version"
 "$root/usr/$bin/vorlek" --help | grep -qx "Sound cues:  $root/usr/$data/sound" ||
     fail "the unpacked vorlek does not find its sound cues"
 out=$(printf 'next 1 2\nmenu mnuNew\ntick 3\nprint\n' | "$root/usr/$bin/vorlek-script" --scores "$scratch/Scores.sys")
