@@ -3,34 +3,32 @@
 
 set(vorlek_assets ${PROJECT_SOURCE_DIR}/assets)
 
-# Manual pages and the change log go compressed, as the desktops' viewers and
-# Debian's tools expect; gzip -n keeps the bytes the same at every build.
+# Who signs the package and its change log. Debian's format wants
+# "Name <address>" in both, and the project has no address to give: the
+# default's is under .invalid, a name that never reaches anyone (RFC 2606),
+# so that a packager who publishes the package puts their own.
+set(VORLEK_PACKAGE_MAINTAINER "Vorlek developers <none@no-address.invalid>" CACHE STRING
+    "The package's Maintainer and the change log's signature: \"Name <address>\"")
+
+# The change log goes compressed, as Debian's tools expect; gzip -n keeps the
+# bytes the same at every build.
 find_program(VORLEK_GZIP gzip REQUIRED)
-set(vorlek_compressed)
-foreach(source docs/vorlek.6 docs/vorlek-script.6 assets/debian/changelog)
-    get_filename_component(name ${source} NAME)
-    set(output ${CMAKE_BINARY_DIR}/share/${name}.gz)
-    add_custom_command(OUTPUT ${output}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/share
-        COMMAND ${VORLEK_GZIP} -9nc ${PROJECT_SOURCE_DIR}/${source} > ${output}
-        DEPENDS ${PROJECT_SOURCE_DIR}/${source}
-        VERBATIM)
-    list(APPEND vorlek_compressed ${output})
-endforeach()
-add_custom_target(vorlek_compressed_docs ALL DEPENDS ${vorlek_compressed})
+configure_file(${vorlek_assets}/debian/changelog ${CMAKE_BINARY_DIR}/share/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/share/changelog.gz
+    COMMAND ${VORLEK_GZIP} -9nc ${CMAKE_BINARY_DIR}/share/changelog > ${CMAKE_BINARY_DIR}/share/changelog.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/share/changelog
+    VERBATIM)
+add_custom_target(vorlek_compressed_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/share/changelog.gz)
 
 install(TARGETS vorlek-script RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_BINARY_DIR}/share/vorlek-script.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${vorlek_assets}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_BINARY_DIR}/share/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(TARGET vorlek)
     install(TARGETS vorlek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${CMAKE_BINARY_DIR}/share/vorlek.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
     # The game finds them from its own place: ui/program_files.cpp.
     install(FILES ${vorlek_assets}/sound/Down.wav ${vorlek_assets}/sound/Stop.wav ${vorlek_assets}/sound/One.wav
             DESTINATION ${VORLEK_INSTALL_DATADIR}/sound)
-    install(FILES ${vorlek_assets}/desktop/${VORLEK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${vorlek_assets}/desktop/${VORLEK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     foreach(size 16 22 24 32 48 64 128 256)
         install(FILES ${vorlek_assets}/icons/${size}.png
@@ -39,10 +37,30 @@ if(TARGET vorlek)
     endforeach()
 endif()
 
+# The manual pages and the menu entry name installed folders, so they are
+# written when the install knows its prefix: cmake/InstalledPaths.cmake.
+if(TARGET vorlek)
+    set(vorlek_with_ui ON)
+else()
+    set(vorlek_with_ui OFF)
+endif()
+install(CODE "
+    set(vorlek_source [[${PROJECT_SOURCE_DIR}]])
+    set(vorlek_build [[${CMAKE_BINARY_DIR}]])
+    set(vorlek_gzip [[${VORLEK_GZIP}]])
+    set(vorlek_bindir [[${CMAKE_INSTALL_BINDIR}]])
+    set(vorlek_datadir [[${VORLEK_INSTALL_DATADIR}]])
+    set(vorlek_mandir [[${CMAKE_INSTALL_MANDIR}]])
+    set(vorlek_appsdir [[${CMAKE_INSTALL_DATADIR}/applications]])
+    set(vorlek_app_id [[${VORLEK_APP_ID}]])
+    set(vorlek_with_ui ${vorlek_with_ui})
+    include([[${PROJECT_SOURCE_DIR}/cmake/InstalledPaths.cmake]])
+")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorlek)
-set(CPACK_PACKAGE_VENDOR "Vorlek team")
-set(CPACK_PACKAGE_CONTACT "Vorlek team <team@vorlek.org>")
+set(CPACK_PACKAGE_VENDOR "The Vorlek developers")
+set(CPACK_PACKAGE_CONTACT "${VORLEK_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-block puzzle game")
 set(CPACK_PACKAGE_DESCRIPTION "\
 Pieces of four blocks fall into a well eight cells wide. Move and turn them,
@@ -58,7 +76,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded when the first cue sounds, so dpkg-shlibdeps does not see it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12)")

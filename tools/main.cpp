@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return Help();
         if (arg == "--version") {
-            std::cout << "vorlek-script " << VORLEK_VERSION << '\n';
+            std::printf("vorlek-script %s\nLicence: MIT\n", VORLEK_VERSION);
             return vorlek::ScriptRunner::Ok;
         }
         if (arg == "--check") {

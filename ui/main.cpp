@@ -94,7 +94,7 @@ std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
     }
     if (options.help || options.version) {
         if (options.help) PrintHelp(options);
-        if (!options.help) std::printf("vorlek %s\n", VORLEK_VERSION);
+        if (!options.help) std::printf("vorlek %s\nLicence: MIT\n", VORLEK_VERSION);
         status = 0;
         return std::nullopt;
     }

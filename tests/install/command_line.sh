@@ -25,12 +25,13 @@ expect() {
     [[ "$err" =~ $err_pattern ]] || fail "$*: standard error [$err] does not match [$err_pattern]"
 }
 
-expect 0 '^vorlek 2\.0$' 0 '^$' -- "$game" --version
+# The version first, on a line of its own, then the licence.
+expect 0 '^vorlek 2\.0'$'\n''Licence: MIT$' 0 '^$' -- "$game" --version
 expect 0 '^usage: vorlek .*High scores: .*Sound cues: ' 0 '^$' -- "$game" --help
 expect 2 '^$' 2 "^vorlek: unknown argument '--bogus'"$'\n''usage: vorlek ' -- "$game" --bogus
 expect 2 '^$' 2 '^vorlek: no file after ' -- "$game" --scores
 expect 1 '^$' 1 "^vorlek: cannot open the game's window: " -- "$game"
-expect 0 '^vorlek-script 2\.0$' 0 '^$' -- "$runner" --version
+expect 0 '^vorlek-script 2\.0'$'\n''Licence: MIT$' 0 '^$' -- "$runner" --version
 expect 0 '^usage: vorlek-script ' 0 '^$' -- "$runner" --help
 expect 2 '^$' 2 "^vorlek-script: unknown option '--bogus'"$'\n''usage: vorlek-script ' -- "$runner" --bogus
 

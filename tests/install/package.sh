@@ -43,7 +43,7 @@ done
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
-[ "$("$root/usr/$bin/vorlek" --version)" = "vorlek 2.0" ] || fail "the unpacked vorlek --version"
+[ "$("$root/usr/$bin/vorlek" --version)" = "vorlek 2.0"$'\n'"Licence: MIT" ] || fail "the unpacked vorlek --version"
 "$root/usr/$bin/vorlek" --help | grep -qx "Sound cues:  $root/usr/$data/sound" ||
     fail "the unpacked vorlek does not find its sound cues"
 out=$(printf 'next 1 2\nmenu mnuNew\ntick 3\nprint\n' | "$root/usr/$bin/vorlek-script" --scores "$scratch/Scores.sys")
@@ -52,11 +52,21 @@ grep -qx '17 \.\.00\.\.\.\.' <<< "$out" || fail "the unpacked runner's game: $ou
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" > "$scratch/appstream.log" 2>&1 ||
     { cat "$scratch/appstream.log"; fail "appstreamcli validate"; }
-lintian --tag-display-limit 0 "$deb" > "$scratch/lintian.log" 2>&1 || true
-if grep -q '^E: ' "$scratch/lintian.log"; then
+# With the notes shown (-I): an error or a warning fails, and so does any
+# hardening note, which tells of a program built without the distribution's
+# hardening (checked buffer functions, stack protection, relro and bindnow, PIE).
+status=0
+lintian -I --fail-on error,warning --tag-display-limit 0 "$deb" > "$scratch/lintian.log" 2>&1 || status=$?
+# 1 is a tag at the failing levels, told below; above that lintian itself failed.
+[ "$status" -le 1 ] || { cat "$scratch/lintian.log"; fail "lintian did not run (status $status)"; }
+if grep -q '^[EW]: ' "$scratch/lintian.log"; then
     cat "$scratch/lintian.log"
-    fail "lintian reports errors"
+    fail "lintian reports errors or warnings"
+fi
+if grep -q '^[A-Z]: [^ ]*: hardening-' "$scratch/lintian.log"; then
+    grep '^[A-Z]: [^ ]*: hardening-' "$scratch/lintian.log"
+    fail "lintian finds a program without the distribution's hardening"
 fi
 
-[ "$failures" = 0 ] && echo "package: all as expected ($(grep -c '^[WI]: ' "$scratch/lintian.log" || true) lintian warnings and notes)"
+[ "$failures" = 0 ] && echo "package: all as expected ($(grep -c '^[IPX]: ' "$scratch/lintian.log" || true) lintian notes)"
 exit $((failures > 0))
