@@ -27,8 +27,9 @@ install(FILES ${CMAKE_BINARY_DIR}/share/changelog.gz DESTINATION ${CMAKE_INSTALL
 if(TARGET vorlek)
     install(TARGETS vorlek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     # The game finds them from its own place: ui/program_files.cpp.
-    install(FILES ${vorlek_assets}/sound/Down.wav ${vorlek_assets}/sound/Stop.wav ${vorlek_assets}/sound/One.wav
-            DESTINATION ${VORLEK_INSTALL_DATADIR}/sound)
+    # Every cue's wave, as the build folder's sound/ has them.
+    file(GLOB vorlek_waves ${vorlek_assets}/sound/*.wav)
+    install(FILES ${vorlek_waves} DESTINATION ${VORLEK_INSTALL_DATADIR}/sound)
     install(FILES ${vorlek_assets}/desktop/${VORLEK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     foreach(size 16 22 24 32 48 64 128 256)
         install(FILES ${vorlek_assets}/icons/${size}.png

@@ -1,6 +1,7 @@
 // vorlek-script [--scores FILE] [--check] [SCRIPT]: plays a script of window events
 // without a window and prints what the window would show.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>

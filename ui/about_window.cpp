@@ -8,13 +8,15 @@ namespace {
 // One line each; the last has no letter that reaches below the baseline, as
 // the label is a few pixels shorter than four lines of the font.
 constexpr auto kCredits =
-    "VORLEK Classic 2.0, 2026\n"
+    "VORLEK Classic 2.0, 2026\n"  // the title, and the year
     "by the Vorlek team.\n"
     "Thank you for playing,\n"
     "and have a nice time!";
 }  // namespace
 
-AboutWindow::AboutWindow() : TexturedWidget("background-about") {
+AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", owner) {
+    // A window of its own, not a part of its owner's.
+    setWindowFlag(Qt::Window);
     setObjectName("aboutWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("About...");

@@ -1,4 +1,5 @@
-// The About window: modeless, closed by its OK button.
+// The About window: modeless, closed by its OK button, which ends it; the
+// main window that opens it owns it until then.
 #pragma once
 
 #include <QPushButton>
@@ -11,7 +12,7 @@ inline constexpr QSize kAboutClientSize{321, 160};  // the title label is 321 wi
 
 class AboutWindow final : public TexturedWidget {
   public:
-    AboutWindow();
+    explicit AboutWindow(QWidget* owner);
 
     QPushButton& OkButton() const { return *okButton_; }
 

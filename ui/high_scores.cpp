@@ -46,7 +46,7 @@ void HighScores::PressCloseBox() {
     Event("close", [this] { table_.PressCloseBox(); });
 }
 
-void HighScores::Discard() { delete window_.data(); }
+void HighScores::Discard() { window_.reset(); }
 
 void HighScores::Event(std::string_view line, const std::function<void()>& action) {
     if (eventHook_) {
@@ -74,7 +74,7 @@ void HighScores::OnShown() {
                     if (!watchOnly_) Type(text.toStdString());
                 },
         };
-        window_ = new HighScoreWindow(std::move(events));
+        window_ = std::make_unique<HighScoreWindow>(std::move(events));
         if (watchOnly_) window_->WatchOnly();
         // The name box is still hidden here, so OK is the control that takes the focus.
         window_->FocusOk();
@@ -91,13 +91,13 @@ void HighScores::OnSaveFailed(std::string_view reason) {
     // may also leave the box and press OK later, or give the entry up with the
     // window's close box.
     auto* box = new QMessageBox(QMessageBox::Warning, "Hight Score", "The high score could not be saved.\n\n" + why,
-                                QMessageBox::NoButton, window_);
+                                QMessageBox::NoButton, window_.get());
     QPushButton* again = watchOnly_ ? nullptr : box->addButton("Try again", QMessageBox::AcceptRole);
     box->addButton(watchOnly_ ? QMessageBox::Ok : QMessageBox::Cancel);
     box->setDefaultButton(again != nullptr ? again : box->button(QMessageBox::Ok) ? qobject_cast<QPushButton*>(box->button(QMessageBox::Ok)) : nullptr);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(box, &QMessageBox::finished, window_, [this, box, again] {
+    QObject::connect(box, &QMessageBox::finished, window_.get(), [this, box, again] {
         if (again != nullptr && box->clickedButton() == again) PressOk();
     });
     box->open();
@@ -105,9 +105,9 @@ void HighScores::OnSaveFailed(std::string_view reason) {
 
 void HighScores::OnUnloaded() {
     if (!window_) return;
+    // The window may be handling the click that unloaded it: it goes once that is done.
     window_->hide();
-    window_.data()->deleteLater();
-    window_ = nullptr;
+    window_.release()->deleteLater();
 }
 
 void HighScores::Redraw() {

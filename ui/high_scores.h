@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include <QPointer>
+#include <memory>
 
 #include "high_score_window.h"
 #include "vorlek/high_score_table.h"
@@ -36,7 +36,7 @@ class HighScores final : public HighScoreListener {
     // The program ends: the window goes, and nothing is saved.
     void Discard();
 
-    HighScoreWindow* Window() const { return window_; }
+    HighScoreWindow* Window() const { return window_.get(); }
     const HighScoreTable& Table() const { return table_; }
 
   private:
@@ -51,7 +51,7 @@ class HighScores final : public HighScoreListener {
     HighScoreTable table_;
     EventHook eventHook_;
     bool watchOnly_;
-    QPointer<HighScoreWindow> window_;
+    std::unique_ptr<HighScoreWindow> window_;  // while the table is loaded
 };
 
 }  // namespace vorlek::ui

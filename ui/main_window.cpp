@@ -161,7 +161,7 @@ std::unique_ptr<HighScores> MainWindow::ScoresWindow(const ScoreFiles& files, bo
 // --- recorded games ------------------------------------------------------------------
 
 void MainWindow::Watch(ReplayScript script) {
-    replay_ = std::make_unique<Replay>(std::move(script), *this);
+    replay_ = std::make_unique<Replay>(std::move(script), static_cast<ReplayStage&>(*this));
     platform_->HoldTimer(true);
     highScores_->Discard();
     highScores_ = ScoresWindow(replay_->Scores(), true);
@@ -260,13 +260,13 @@ void MainWindow::OnExit() {
 }
 
 void MainWindow::OnAbout() {
-    if (!about_) about_ = new AboutWindow();
+    if (!about_) about_ = new AboutWindow(this);
     about_->show();
     about_->raise();
 }
 
 void MainWindow::CloseOtherWindows() {
-    delete about_.data();
+    if (about_) about_->close();
     if (highScores_) highScores_->Discard();
 }
 

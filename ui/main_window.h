@@ -39,17 +39,17 @@ struct Surroundings {
     std::function<void()> quit;
 };
 
-class MainWindow final : public QMainWindow {
+class MainWindow final : public QMainWindow, private ReplayStage {
   public:
     explicit MainWindow(Surroundings surroundings = {});
     ~MainWindow() override;
 
     // Window events, each handed to the engine.
-    void OnGravityTick();
-    void OnKeyDown(Key key);
-    void OnKeyUp(Key key);
+    void OnGravityTick() override;
+    void OnKeyDown(Key key) override;
+    void OnKeyUp(Key key) override;
     // A menu item chosen, by the player or by the recorded game shown.
-    void Perform(MenuItem item);
+    void Perform(MenuItem item) override;
 
     // Every event from now on goes into the recording as well.
     void Record(std::unique_ptr<Recording> recording) { recording_ = std::move(recording); }
@@ -58,7 +58,7 @@ class MainWindow final : public QMainWindow {
     void Watch(ReplayScript script);
     const Replay* Watched() const { return replay_.get(); }
     // The recorded game shown has ended before its end: its last line is cut.
-    void TellReplayCut(const QString& note);
+    void TellReplayCut(const QString& note) override;
     // What a print of the window's state shows now.
     std::string StateText() const;
 
@@ -79,6 +79,11 @@ class MainWindow final : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    bool GravityRunning() const override { return game_.timerEnabled; }
+    void TypeName(const std::string& text) override { highScores_->Type(text); }
+    void PressOk() override { highScores_->PressOk(); }
+    void PressCloseBox() override { highScores_->PressCloseBox(); }
+
     template <typename Handler>
     void Run(Handler handler);
     template <typename Action>
@@ -106,7 +111,7 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<HighScores> highScores_;
     std::unique_ptr<WindowPlatform> platform_;
     KeyRepeatFilter keys_;
-    QPointer<AboutWindow> about_;
+    QPointer<AboutWindow> about_;  // a child of this window, gone when closed
     std::unique_ptr<Recording> recording_;
     std::unique_ptr<Replay> replay_;
     std::optional<bool> givenAnswer_;  // New Game's answer, asked before the show it ends was ended

@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include "main_window.h"
 #include "vorlek/script_names.h"
 #include "vorlek/random.h"
 
@@ -36,7 +35,7 @@ Result<ReplayScript> ReadReplay(const std::filesystem::path& file) {
     return ReplayScript{std::move(*source), std::move(*scratch), ScoreFiles{table, {}, false}};
 }
 
-Replay::Replay(ReplayScript script, MainWindow& window) : script_(std::move(script)), window_(window) {
+Replay::Replay(ReplayScript script, ReplayStage& stage) : script_(std::move(script)), stage_(stage) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] { RunDueEvents(); });
@@ -78,7 +77,7 @@ void Replay::RunDueEvents() {
         const RecordedGameReader::Step step = reader_.Next(interpreter_);
         if (step == RecordedGameReader::Step::Ran) continue;
         finished_ = true;
-        if (reader_.EndMissing()) window_.TellReplayCut(QString::fromStdString(EndMissingNote(script_.source.LineNumber())));
+        if (reader_.EndMissing()) stage_.TellReplayCut(QString::fromStdString(EndMissingNote(script_.source.LineNumber())));
     }
 }
 
@@ -92,22 +91,22 @@ double Replay::Draw() {
 bool Replay::Menu(MenuItem item) {
     // The recorded Exit ends the game shown, not the program showing it.
     if (item == MenuItem::Exit) return false;
-    window_.Perform(item);
+    stage_.Perform(item);
     return true;
 }
 
 void Replay::Tick(long count) {
-    for (long i = 0; i < count && window_.GameValue().timerEnabled; ++i) window_.OnGravityTick();
+    for (long i = 0; i < count && stage_.GravityRunning(); ++i) stage_.OnGravityTick();
 }
 
-void Replay::KeyDown(int code) { window_.OnKeyDown(script::KeyOfCode(code)); }
+void Replay::KeyDown(int code) { stage_.OnKeyDown(script::KeyOfCode(code)); }
 
-void Replay::KeyUp(int code) { window_.OnKeyUp(script::KeyOfCode(code)); }
+void Replay::KeyUp(int code) { stage_.OnKeyUp(script::KeyOfCode(code)); }
 
-void Replay::Type(std::string text) { window_.Scores().Type(text); }
+void Replay::Type(std::string text) { stage_.TypeName(text); }
 
-void Replay::PressOk() { window_.Scores().PressOk(); }
+void Replay::PressOk() { stage_.PressOk(); }
 
-void Replay::PressCloseBox() { window_.Scores().PressCloseBox(); }
+void Replay::PressCloseBox() { stage_.PressCloseBox(); }
 
 }  // namespace vorlek::ui

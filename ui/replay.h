@@ -22,7 +22,23 @@
 
 namespace vorlek::ui {
 
-class MainWindow;
+// What a recorded game is shown on: the window's events, as the player's
+// would reach it, and a word to the player when the show ends early.
+class ReplayStage {
+  public:
+    virtual ~ReplayStage() = default;
+    virtual void Perform(MenuItem item) = 0;
+    virtual bool GravityRunning() const = 0;
+    virtual void OnGravityTick() = 0;
+    virtual void OnKeyDown(Key key) = 0;
+    virtual void OnKeyUp(Key key) = 0;
+    // The high-score window's name box, OK button and close box.
+    virtual void TypeName(const std::string& text) = 0;
+    virtual void PressOk() = 0;
+    virtual void PressCloseBox() = 0;
+    // The recorded game has been shown up to a cut last line.
+    virtual void TellReplayCut(const QString& note) = 0;
+};
 
 // A recorded game, read and checked, with a scratch copy of the table it
 // started from.
@@ -38,7 +54,7 @@ Result<ReplayScript> ReadReplay(const std::filesystem::path& file);
 
 class Replay final : private ScriptTarget {
   public:
-    Replay(ReplayScript script, MainWindow& window);
+    Replay(ReplayScript script, ReplayStage& stage);
 
     // The table the game is shown with: a scratch copy of the recorded one.
     const ScoreFiles& Scores() const { return script_.scores; }
@@ -75,7 +91,7 @@ class Replay final : private ScriptTarget {
     void Log(bool) override {}
 
     ReplayScript script_;
-    MainWindow& window_;
+    ReplayStage& stage_;
     RecordedGameReader reader_{script_.source};
     ScriptInterpreter interpreter_{*this, true};
     bool finished_ = false;
