@@ -230,9 +230,13 @@ TEST_F(SoundPlayerTest, SyncCallReturnsOnlyWhenTheSoundHasEnded) {
 }
 
 TEST_F(SoundPlayerTest, AsyncCallReturnsWhileTheSoundGoesOn) {
-    const std::string tone = Tone("tone.wav", 500);
+    // A call that waited for the tone would take all its 2 s; the library is
+    // loaded and the device opened first, so that the call's time is its own
+    // and not what loading costs on a busy machine.
+    const std::string tone = Tone("tone.wav", 2000);
     SoundPlayer player;
-    EXPECT_LT(Elapsed([&] { player.PlayAsync(tone); }).count(), 250);
+    player.Prepare();
+    EXPECT_LT(Elapsed([&] { player.PlayAsync(tone); }).count(), 1000);
     EXPECT_TRUE(WaitUntil([&] { return reader_->Sound() > 0; })) << "the tone never reached the device";
     EXPECT_GT(SoundBytes(player), 0u);
 }
