@@ -55,7 +55,7 @@ bool Focus(Display* display, Window window) {
         XGetInputFocus(display, &focus, &revert);
         if (focus == window) return true;
         if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(50ms);  // the window is not viewable yet
+        std::this_thread::sleep_for(50ms);  // then ask again
     }
 }
 
