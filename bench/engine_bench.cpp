@@ -1,5 +1,5 @@
 // The engine's hot paths, each through the public procedures the window calls,
-// behind a window that does nothing.
+// behind a test window that keeps its state but writes no log.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -7,12 +7,14 @@
 
 #include "boards.h"
 #include "engine_probe.h"
-#include "quiet_window.h"
+#include "test_window.h"
 #include "vorlek/engine.h"
 #include "vorlek/tables.h"
 
 namespace vorlek::bench {
 namespace {
+
+using testing::TestWindow;
 
 // A started game with the falling piece drawn where the benchmark wants it.
 struct Bench {
@@ -22,7 +24,7 @@ struct Bench {
         engine.SetPiece(type, rotation, column, row);
     }
     Game game;
-    QuietWindow window;
+    TestWindow window;
     Engine engine{game, window};
 };
 
@@ -110,7 +112,7 @@ void BM_RowScan(benchmark::State& state) {
         b.game.state.linesCleared = 0;
         EngineProbe::ClearFullRows(b.engine);
     }
-    if (b.window.Rows() != state.range(0) * static_cast<long>(state.iterations())) state.SkipWithError("wrong row count");
+    if (b.window.RowsRemoved() != state.range(0) * static_cast<long>(state.iterations())) state.SkipWithError("wrong row count");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RowScan)->Arg(0)->Arg(1)->Arg(4);
@@ -130,7 +132,7 @@ BENCHMARK(BM_BoardRestore);
 // SpawnPiece alone, with the first level only (0) or all levels (1).
 void BM_SpawnPiece(benchmark::State& state) {
     Bench b(3, 0, 4, 19);
-    b.window.SetAllLevels(state.range(0) == 1);
+    b.window.ClickMenu(state.range(0) == 1 ? MenuItem::AllLevels : MenuItem::FirstLevelOnly);
     for (auto _ : state) {
         EngineProbe::SpawnPiece(b.engine);
         b.game.score = 1000;
@@ -149,11 +151,11 @@ void BM_Game10000Pieces(benchmark::State& state) {
     long rows = 0;
     for (auto _ : state) {
         Game game;
-        QuietWindow window(42);
+        TestWindow window(42);
         Engine engine(game, window);
         engine.OnLoad();
         long newGames = 0;
-        while (window.Spawns() - newGames < kPieces) {
+        while (window.Reseeds() - newGames < kPieces) {
             ++events;
             if (!window.TimerEnabled()) {
                 engine.OnNewGame();
@@ -170,7 +172,7 @@ void BM_Game10000Pieces(benchmark::State& state) {
             else engine.OnKeyDown(Key::Q);
         }
         games += newGames;
-        rows += window.Rows();
+        rows += window.RowsRemoved();
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["games"] = static_cast<double>(games) / n;

@@ -1,4 +1,4 @@
-// Drives the engine through a fake window and reads the board as rows of
+// Drives the engine through a test window and reads the board as rows of
 // characters: 0-6 a tile, '.' empty, '-' no tile.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine_probe.h"
-#include "fake_window.h"
+#include "test_window.h"
 #include "vorlek/engine.h"
 
 namespace vorlek::testing {
@@ -69,7 +69,7 @@ class EngineTest : public ::testing::Test {
 
     Game game;
     std::ostringstream log;
-    FakeWindow window{log};
+    TestWindow window{log};
 };
 
 }  // namespace vorlek::testing

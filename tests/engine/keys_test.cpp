@@ -156,7 +156,7 @@ TEST_F(KeysTest, AMoveRightAfterASpawnShowsThePieceInRow19WithoutWipingTiles) {
 TEST_F(KeysTest, KeysWithoutAGameInPlay) {
     Game idle;
     std::ostringstream idleLog;
-    FakeWindow idleWindow(idleLog);
+    TestWindow idleWindow(idleLog);
     Engine(idle, idleWindow).OnLoad();
     const Game start = idle;
     for (Key key : {Key::Left, Key::Right, Key::Up}) Engine(idle, idleWindow).OnKeyDown(key);

@@ -13,8 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "recording_window.h"
+#include "engine_figures.h"
 #include "split_mix.h"
+#include "test_window.h"
 #include "vorlek/engine.h"
 #include "vorlek/tables.h"
 
@@ -22,6 +23,21 @@ namespace vorlek::testing {
 namespace {
 
 bool Coloured(Tile t) { return t >= 0 && t < EmptyTile; }
+
+bool FullRowIn(const Game& game) {
+    for (int r = 1; r <= kScannedRows; ++r) {
+        bool full = true;
+        for (int c = 1; c <= BoardColumns; ++c) full = full && game.board[static_cast<std::size_t>(CellIndex(c, r))] != EmptyTile;
+        if (full) return true;
+    }
+    return false;
+}
+
+bool TopRowTaken(const Game& game) {
+    for (int c = 1; c <= BoardColumns; ++c)
+        if (game.board[static_cast<std::size_t>(CellIndex(c, kTopRow))] != EmptyTile) return true;
+    return false;
+}
 
 // The game with untouched bytes on both sides, so that a write past either end shows.
 struct GuardedGame {
@@ -78,12 +94,12 @@ class Player {
   public:
     explicit Player(std::uint64_t seed) : random_(seed) {}
 
-    Step Next(const Game& game, const RecordingWindow& window) {
-        if (window.reseeds != seenReseeds_) {  // a new piece: a new plan
-            seenReseeds_ = window.reseeds;
+    Step Next(const Game& game, const TestWindow& window) {
+        if (window.Reseeds() != seenReseeds_) {  // a new piece: a new plan
+            seenReseeds_ = window.Reseeds();
             Plan(game);
         }
-        if (!window.timerEnabled && random_.Below(4) != 0) return NewGame();
+        if (!window.TimerEnabled() && random_.Below(4) != 0) return NewGame();
         const int roll = random_.Below(1000);
         if (roll < 500) return Planned(game);
         if (roll < 800) return {Event::Tick};
@@ -110,7 +126,7 @@ class Player {
     static bool Free(const Game& game, const GameState& s) {
         for (std::size_t i = 0; i < 4; ++i) {
             if (s.blockX[i] < 1 || s.blockX[i] > BoardColumns || s.blockY[i] < 1) return false;
-            if (s.blockY[i] <= 20 && game.board[static_cast<std::size_t>(CellIndex(s.blockX[i], s.blockY[i]))] != EmptyTile)
+            if (s.blockY[i] <= kScannedRows && game.board[static_cast<std::size_t>(CellIndex(s.blockX[i], s.blockY[i]))] != EmptyTile)
                 return false;
         }
         return true;
@@ -203,8 +219,12 @@ class SoakRun {
   public:
     explicit SoakRun(std::uint64_t seed) : seed_(seed), window_(seed ^ 0x5EED), player_(seed) {
         for (const LevelRow& row : LevelTable()) intervals_.insert(row.interval);
-        intervals_.insert(500);
-        window_.game = &g_.game;
+        intervals_.insert(kFirstLevelInterval);
+        // The board as the row scan left it, before the well is cleared.
+        window_.OnOffer([this](std::int16_t) {
+            offerFullRow_ = FullRowIn(g_.game);
+            offerTopRowTaken_ = TopRowTaken(g_.game);
+        });
         Engine(g_.game, window_).OnLoad();
     }
 
@@ -215,7 +235,7 @@ class SoakRun {
             recent_.push_back(step);
             if (recent_.size() > 12) recent_.pop_front();
             const Game before = g_.game;
-            const RecordingWindow windowBefore = window_;
+            const TestWindow windowBefore = window_;
             Apply(step);
             Check(step, before, windowBefore);
             if (!failure_.empty()) return false;
@@ -225,15 +245,15 @@ class SoakRun {
 
     std::string failure() const { return failure_; }
     long games() const { return games_; }
-    long rows() const { return window_.rowsRemoved; }
-    long gameOvers() const { return window_.offers; }
+    long rows() const { return window_.RowsRemoved(); }
+    long gameOvers() const { return window_.Offers(); }
 
   private:
     void Apply(const Step& step) {
         Engine engine(g_.game, window_);
         switch (step.event) {
             case Event::Tick:
-                if (window_.timerEnabled) engine.OnGravityTick();
+                if (window_.TimerEnabled()) engine.OnGravityTick();
                 break;
             case Event::Left: engine.OnKeyDown(Key::Left); break;
             case Event::Right: engine.OnKeyDown(Key::Right); break;
@@ -244,24 +264,24 @@ class SoakRun {
             case Event::KeyUp: engine.OnKeyUp(); break;
             case Event::NewGameYes:
             case Event::NewGameNo: {
-                window_.answerYes = step.event == Event::NewGameYes;
-                const long reseeds = window_.reseeds;
+                window_.SetAnswer(step.event == Event::NewGameYes);
+                const long reseeds = window_.Reseeds();
                 engine.OnNewGame();
-                if (window_.reseeds != reseeds) {
+                if (window_.Reseeds() != reseeds) {
                     ++games_;
                     started_ = true;
-                    levelsTouched_ = window_.marks.IsChecked(Option::AllLevels);
+                    levelsTouched_ = window_.IsChecked(Option::AllLevels);
                     if (step.detail != 0) {
                         g_.game.score = static_cast<std::int16_t>(step.detail);
-                        window_.readouts.SetText(Label::Score, std::to_string(step.detail));
+                        window_.SetLabelText(Label::Score, std::to_string(step.detail));
                     }
                 }
                 break;
             }
             case Event::Pause: engine.OnPause(); break;
             case Event::Option:
-                window_.marks.Click(kOptionItems[step.detail]);
-                levelsTouched_ = levelsTouched_ || window_.marks.IsChecked(Option::AllLevels);
+                window_.ClickMenu(kOptionItems[step.detail]);
+                levelsTouched_ = levelsTouched_ || window_.IsChecked(Option::AllLevels);
                 break;
         }
     }
@@ -275,7 +295,7 @@ class SoakRun {
         failure_ = text.str();
     }
 
-    void Check(const Step& step, const Game& before, const RecordingWindow& wb) {
+    void Check(const Step& step, const Game& before, const TestWindow& wb) {
         const Game& game = g_.game;
         const GameState& s = game.state;
         if (!g_.GuardsIntact()) Fail("bytes beside the game were written");
@@ -283,40 +303,41 @@ class SoakRun {
         if (started_) CheckPiece(s);
         CheckTimer();
 
-        const long spawns = window_.reseeds - wb.reseeds;
-        const long rows = window_.rowsRemoved - wb.rowsRemoved;
-        const bool gameOver = window_.offers != wb.offers;
+        const long spawns = window_.Reseeds() - wb.Reseeds();
+        const long rows = window_.RowsRemoved() - wb.RowsRemoved();
+        const bool gameOver = window_.Offers() != wb.Offers();
         const bool newGame = (step.event == Event::NewGameYes || step.event == Event::NewGameNo) && spawns > 0;
-        const bool cleared = window_.confirms != wb.confirms && window_.answerYes;
+        const bool cleared = window_.Confirms() != wb.Confirms() && window_.Answer();
 
-        if (game.paused && (window_.timerEnabled || !window_.readouts.Shown(Label::Paused)))
+        if (game.paused && (window_.TimerEnabled() || !window_.LabelVisible(Label::Paused)))
             Fail("a paused game runs its timer or does not show Paused");
-        if (!game.paused && window_.readouts.Shown(Label::Paused)) Fail("Paused shows on a game that is not paused");
+        if (!game.paused && window_.LabelVisible(Label::Paused)) Fail("Paused shows on a game that is not paused");
         const bool gameKey = step.event >= Event::Left && step.event <= Event::OtherKey;
         if (before.paused && gameKey && !(game == before)) Fail("a game key changed a paused game");
 
-        if (window_.confirms != wb.confirms &&
-            window_.confirmText != std::string(kNewGameQuestion) + "|" + std::string(kNewGameTitle))
-            Fail("the confirmation box asked " + window_.confirmText);
-        if (window_.confirms != wb.confirms && !window_.answerYes && !(game == before))
+        if (window_.Confirms() != wb.Confirms() &&
+            window_.LastQuestion() != std::string(kNewGameQuestion) + "|" + std::string(kNewGameTitle))
+            Fail("the confirmation box asked " + window_.LastQuestion());
+        if (window_.Confirms() != wb.Confirms() && !window_.Answer() && !(game == before))
             Fail("New Game answered No changed the game");
         if (step.event != Event::Tick && !newGame && (spawns != 0 || rows != 0 || gameOver))
             Fail("an event other than a gravity step or New Game spawned, removed rows or ended the game");
         if (spawns > (newGame ? 2 : 1)) Fail(std::to_string(spawns) + " re-seeds in one event");
-        if (gameOver && window_.timerEnabled) Fail("the timer runs after game over");
-        if (gameOver && (window_.offerFullRow || !window_.offerTopRowTaken))
-            Fail("the game ended with a full row left or with row 19 empty");
+        if (gameOver && window_.TimerEnabled()) Fail("the timer runs after game over");
+        if (gameOver && (offerFullRow_ || !offerTopRowTaken_))
+            Fail("the game ended with a full row left or with row " + std::to_string(kTopRow) + " empty");
         if (step.event == Event::Tick && spawns == 1 && !gameOver && (FullRowIn(game) || TopRowTaken(game)))
-            Fail("a landing left a full row or a tile in row 19 and the game goes on");
+            Fail("a landing left a full row or a tile in row " + std::to_string(kTopRow) + " and the game goes on");
         if (started_ && !levelsTouched_ &&
-            (s.dropInterval != 500 || (window_.interval != 1 && window_.interval != 500) ||
-             window_.readouts.Text(Label::Level) != "No level"))
-            Fail("a first-level game changed speed or level text: " + std::to_string(window_.interval) + " ms, " +
-                 window_.readouts.Text(Label::Level));
+            (s.dropInterval != kFirstLevelInterval ||
+             (window_.TimerInterval() != kFastDropInterval && window_.TimerInterval() != kFirstLevelInterval) ||
+             window_.LabelText(Label::Level) != StartText(Label::Level)))
+            Fail("a first-level game changed speed or level text: " + std::to_string(window_.TimerInterval()) + " ms, " +
+                 window_.LabelText(Label::Level));
 
         CheckScore(step, before, spawns, rows, gameOver, newGame);
         CheckLandedTiles(step, before, spawns, rows, gameOver, cleared);
-        if (step.event == Event::Tick && wb.timerEnabled && spawns == 0) {
+        if (step.event == Event::Tick && wb.TimerEnabled() && spawns == 0) {
             if (s.blockY[0] != before.state.blockY[0] - 1 || s.blockX[0] != before.state.blockX[0])
                 Fail("a gravity step without landing did not lower the piece by one row");
         }
@@ -355,28 +376,28 @@ class SoakRun {
     }
 
     void CheckTimer() {
-        if (!window_.intervalSet) return;
-        if (window_.interval != 1 && !intervals_.contains(window_.interval))
-            Fail("timer interval " + std::to_string(window_.interval));
+        if (!window_.IntervalSet()) return;
+        if (window_.TimerInterval() != kFastDropInterval && !intervals_.contains(window_.TimerInterval()))
+            Fail("timer interval " + std::to_string(window_.TimerInterval()));
     }
 
     void CheckScore(const Step& step, const Game& before, long spawns, long rows, bool gameOver, bool newGame) {
         const int score = g_.game.score;
         // After game over the read-out keeps the finished game's score.
-        const int shown = g_.game.gameOverShown ? window_.offered : score;
-        if (window_.readouts.Text(Label::Score) != std::to_string(shown))
-            return Fail("the score read-out shows " + window_.readouts.Text(Label::Score) + " for the score " + std::to_string(shown));
+        const int shown = g_.game.gameOverShown ? window_.LastOffer() : score;
+        if (window_.LabelText(Label::Score) != std::to_string(shown))
+            return Fail("the score read-out shows " + window_.LabelText(Label::Score) + " for the score " + std::to_string(shown));
         if (newGame) {
-            const int start = step.detail != 0 ? step.detail : 10;
+            const int start = step.detail != 0 ? step.detail : kSpawnPoints;
             if (score != start) Fail("a new game starts with " + std::to_string(score));
             return;
         }
-        const int expected = std::min<long>(before.score + 150 * rows + 10 * spawns, INT16_MAX);
+        const int expected = std::min<long>(before.score + kRowPoints * rows + kSpawnPoints * spawns, kMaxScore);
         if (gameOver) {
-            const int final = std::min<long>(before.score + 150 * rows, INT16_MAX);
-            if (window_.offered != final)
-                Fail("offered " + std::to_string(window_.offered) + " where the game reached " + std::to_string(final));
-            if (score != 10) Fail("the score after game over is " + std::to_string(score));
+            const int final = std::min<long>(before.score + kRowPoints * rows, kMaxScore);
+            if (window_.LastOffer() != final)
+                Fail("offered " + std::to_string(window_.LastOffer()) + " where the game reached " + std::to_string(final));
+            if (score != kSpawnPoints) Fail("the score after game over is " + std::to_string(score));
         } else if (score != expected) {
             Fail("the score went from " + std::to_string(before.score) + " to " + std::to_string(score) + " with " +
                  std::to_string(rows) + " rows and " + std::to_string(spawns) + " spawns");
@@ -395,7 +416,7 @@ class SoakRun {
         }
         if (step.event == Event::Tick && spawns == 1) {
             // The piece rests one row lower, or where it was when its way down was taken.
-            const int added = landed - landedBefore + 8 * static_cast<int>(rows);
+            const int added = landed - landedBefore + BoardColumns * static_cast<int>(rows);
             if (added != RestingCells(before.state, 1) && added != RestingCells(before.state, 0))
                 fail("a landing added " + std::to_string(added) + " with " + std::to_string(rows) + " rows removed");
             return;
@@ -407,7 +428,7 @@ class SoakRun {
 
     std::uint64_t seed_;
     GuardedGame g_;
-    RecordingWindow window_;
+    TestWindow window_;
     Player player_;
     std::set<int> intervals_;
     std::deque<Step> recent_;
@@ -415,6 +436,8 @@ class SoakRun {
     long games_ = 0;
     bool started_ = false;
     bool levelsTouched_ = false;  // all levels was on at some time since the game started
+    bool offerFullRow_ = false;      // at the last offer
+    bool offerTopRowTaken_ = false;
     std::string failure_;
 };
 

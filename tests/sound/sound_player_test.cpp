@@ -175,6 +175,17 @@ class SoundPlayerTest : public testing::Test {
     std::unique_ptr<PipeReader> reader_;
 };
 
+// Whether the condition came true within a generous ceiling, looked at every few milliseconds.
+bool WaitUntil(const std::function<bool()>& condition) {
+    for (const auto giveUp = Clock::now() + 10s; !condition();) {
+        if (Clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+constexpr double kBytesPerMillisecond = 48000 * 2 * 2 / 1000.0;  // what the device plays
+
 // How often the device's thread has gone to sleep and been woken, by its
 // name; -1 while there is no such thread.
 long AudioThreadSwitches() {
@@ -219,10 +230,14 @@ TEST_F(SoundPlayerTest, SyncCallReturnsOnlyWhenTheSoundHasEnded) {
 }
 
 TEST_F(SoundPlayerTest, AsyncCallReturnsWhileTheSoundGoesOn) {
-    const std::string tone = Tone("tone.wav", 500);
+    // A call that waited for the tone would take all its 2 s; the library is
+    // loaded and the device opened first, so that the call's time is its own
+    // and not what loading costs on a busy machine.
+    const std::string tone = Tone("tone.wav", 2000);
     SoundPlayer player;
-    EXPECT_LT(Elapsed([&] { player.PlayAsync(tone); }).count(), 250);
-    std::this_thread::sleep_for(600ms);
+    player.Prepare();
+    EXPECT_LT(Elapsed([&] { player.PlayAsync(tone); }).count(), 1000);
+    EXPECT_TRUE(WaitUntil([&] { return reader_->Sound() > 0; })) << "the tone never reached the device";
     EXPECT_GT(SoundBytes(player), 0u);
 }
 
@@ -233,16 +248,18 @@ TEST_F(SoundPlayerTest, NewCueCutsTheOneSounding) {
 
     const auto start = Clock::now();
     player.PlayAsync(longTone);
-    std::this_thread::sleep_for(100ms);
+    // Cut once the long tone has sounded: its first bytes have come out.
+    ASSERT_TRUE(WaitUntil([&] { return reader_->Sound() > 0; })) << "the long tone never reached the device";
     player.PlaySync(shortTone);
     // Had the long tone been left in the queue, the short one would end after it.
     EXPECT_LT(Millis(Clock::now() - start).count(), 1000);
 
-    std::this_thread::sleep_for(300ms);  // the long tone would still be sounding
-    player.Release();                    // and what was played is written out once the device has closed
-    // About 100 ms of the long tone and 50 ms of the short one, a buffer at
-    // most more: far from the 400 ms a long tone left sounding would have given.
-    constexpr double kBytesPerMillisecond = 48000 * 2 * 2 / 1000.0;
+    // Time on purpose: a long tone left sounding would play on meanwhile, and
+    // the longer a busy machine makes it, the more it would give.
+    std::this_thread::sleep_for(300ms);
+    player.Release();  // what was played is written out once the device has closed
+    // A little of the long tone and 50 ms of the short one, a buffer at most
+    // more: far from the 400 ms a long tone left sounding would have given.
     EXPECT_LT(static_cast<double>(SoundBytes(player)), 220 * kBytesPerMillisecond);
 }
 
@@ -271,9 +288,10 @@ TEST_F(SoundPlayerTest, UnplayableFilePlaysNothingAndLeavesTheSoundingCue) {
         EXPECT_LT(Elapsed([&] { player.PlaySync(path); }).count(), 500) << path;
         player.PlayAsync(path);
     }
-    std::this_thread::sleep_for(400ms);
+    // The tone goes on past 300 ms of sound, however slowly the device is fed.
+    EXPECT_TRUE(WaitUntil([&] { return static_cast<double>(reader_->Sound()) > 300 * kBytesPerMillisecond; }))
+        << "the tone was stopped";
     player.Release();  // what was played is written out once the device has closed
-    constexpr double kBytesPerMillisecond = 48000 * 2 * 2 / 1000.0;
     EXPECT_GT(static_cast<double>(SoundBytes(player)), 300 * kBytesPerMillisecond) << "the tone was stopped";
 }
 

@@ -64,7 +64,7 @@ TEST_F(DisplayTest, EveryLabelIsFixedWidthBoldAndShowsItsLongestTextWhole) {
 TEST_F(DisplayTest, TilesAreDrawnAtAWholeMultipleOfTheirPixels) {
     StartGame(3, 2);
     Step(2);  // a magenta T-shaped piece with block 0 in column 3, row 17
-    QTest::qWait(40);
+    // grab() paints the view now, from the cells the step handed it.
     const QPixmap grab = window_->View().grab();
     const double scale = grab.devicePixelRatio();
     ASSERT_EQ(scale, std::round(scale)) << "the window is drawn at a fractional scale";

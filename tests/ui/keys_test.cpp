@@ -38,7 +38,10 @@ class HeldKeyTest : public WindowFixture {
         Send(QEvent::KeyRelease, key, markedAutoRepeat, timestamp);
         Send(QEvent::KeyPress, key, markedAutoRepeat, timestamp);
     }
-    static void LetHeldReleasesPass() { QTest::qWait(3 * KeyRepeatFilter::kHoldBack.count()); }
+    // Waits for the real release's key-up, which comes at the end of the hold-back.
+    bool AwaitFastDropEnd() {
+        return QTest::qWaitFor([&] { return !GameValue().state.fastDrop; }, 10000);
+    }
 };
 
 TEST_F(HeldKeyTest, AHeldArrowRepeatsItsStepAndLeavesTheFastDropOn) {
@@ -52,14 +55,13 @@ TEST_F(HeldKeyTest, AHeldArrowRepeatsItsStepAndLeavesTheFastDropOn) {
     Send(QEvent::KeyPress, Qt::Key_Right, false, 1100);
     RepeatPair(Qt::Key_Right, true, 1130);
     RepeatPair(Qt::Key_Right, false, 1160);
-    LetHeldReleasesPass();
+    HandOnHeldRelease();  // a release of the pairs still held back would reach the engine now
     EXPECT_EQ(GameValue().state.blockX[0], 6);  // three key-downs, three steps
     EXPECT_TRUE(GameValue().state.fastDrop) << "a key-up reached the engine while the keys were held";
 
     Send(QEvent::KeyRelease, Qt::Key_Right, false, 1200);
     EXPECT_TRUE(GameValue().state.fastDrop) << "the real release is held back briefly";
-    LetHeldReleasesPass();
-    EXPECT_FALSE(GameValue().state.fastDrop) << "the real release is a key-up";
+    EXPECT_TRUE(AwaitFastDropEnd()) << "the real release is a key-up";
 }
 
 TEST_F(HeldKeyTest, AHeldDownKeyStartsTheFastDropOnceAndEndsItAtTheRealRelease) {
@@ -67,13 +69,12 @@ TEST_F(HeldKeyTest, AHeldDownKeyStartsTheFastDropOnceAndEndsItAtTheRealRelease) 
     Send(QEvent::KeyPress, Qt::Key_Down, false, 2000);
     window_->GravityTimer().setInterval(500);  // marks what a second fast-drop start would undo
     for (int i = 1; i <= 6; ++i) RepeatPair(Qt::Key_Down, i % 2 == 0, 2000 + 30 * static_cast<ulong>(i));
-    LetHeldReleasesPass();
+    HandOnHeldRelease();
     EXPECT_TRUE(GameValue().state.fastDrop);
     EXPECT_EQ(window_->GravityTimer().interval(), 500) << "a repeated key-down restarted the fast drop";
 
     Send(QEvent::KeyRelease, Qt::Key_Down, false, 2200);
-    LetHeldReleasesPass();
-    EXPECT_FALSE(GameValue().state.fastDrop);
+    EXPECT_TRUE(AwaitFastDropEnd()) << "the real release is a key-up";
     Send(QEvent::KeyPress, Qt::Key_Down, false, 2300);  // pressed anew: a fast drop again
     EXPECT_EQ(window_->GravityTimer().interval(), 1);
 }

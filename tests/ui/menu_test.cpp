@@ -97,7 +97,7 @@ TEST_F(MenuTest, PausePausesTheGameAndPauseAgainResumesIt) {
     EXPECT_TRUE(Readout(Label::Paused).isVisible());
     const Game paused = GameValue();
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Q}) QTest::keyClick(window_.get(), key);
-    QTest::qWait(3 * KeyRepeatFilter::kHoldBack.count());
+    HandOnHeldRelease();  // the last release, held back, reaches the engine too
     EXPECT_EQ(GameValue(), paused) << "the game keys do nothing while paused";
     Trigger(MenuItem::Pause);
     EXPECT_TRUE(window_->GravityTimer().isActive());
@@ -182,7 +182,7 @@ TEST_F(OwnBoxTest, TheBoxHasNoIconYesAsDefaultAndTheGameWaitsForIt) {
         QAbstractButton* yes = nullptr;
         Qt::WindowModality modality{};
         QWidget* owner = nullptr;
-        bool gameWentOn = false;
+        bool timerRanBehindTheBox = true;
     } seen;
     const Game before = GameValue();
     QTimer::singleShot(0, [&] {
@@ -198,8 +198,8 @@ TEST_F(OwnBoxTest, TheBoxHasNoIconYesAsDefaultAndTheGameWaitsForIt) {
                 box->windowModality(),
                 box->parentWidget(),
                 false};
-        QTest::qWait(60);
-        seen.gameWentOn = GameValue() != before;
+        // The steps come from the gravity timer alone; stopped, none can fall.
+        seen.timerRanBehindTheBox = window_->GravityTimer().isActive();
         window_->GravityTimer().setInterval(400);  // what the next step waits for after No
         box->button(QMessageBox::No)->click();
     });
@@ -212,7 +212,7 @@ TEST_F(OwnBoxTest, TheBoxHasNoIconYesAsDefaultAndTheGameWaitsForIt) {
     EXPECT_EQ(seen.defaultButton, seen.yes);
     EXPECT_EQ(seen.modality, Qt::WindowModal);
     EXPECT_EQ(seen.owner, window_.get());
-    EXPECT_FALSE(seen.gameWentOn) << "a gravity step fell while the box was open";
+    EXPECT_FALSE(seen.timerRanBehindTheBox) << "gravity steps could fall while the box was open";
     EXPECT_FALSE(GameValue().state.gameIdle);  // No: the game goes on
     EXPECT_EQ(GameValue(), before);
     ASSERT_TRUE(window_->GravityTimer().isActive());
@@ -261,8 +261,8 @@ TEST_F(MenuTest, AboutOpensBesideTheRunningGameAndOkClosesIt) {
         EXPECT_TRUE(about->rect().contains(control->geometry())) << control->objectName().toStdString();
 
     const Game before = GameValue();
-    QTest::qWait(600);  // a gravity step passes behind the About window
-    EXPECT_NE(GameValue(), before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return GameValue() != before; }, 10000))
+        << "no gravity step fell behind the About window";
 
     QTest::mouseClick(&about->OkButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

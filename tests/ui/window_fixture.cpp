@@ -59,14 +59,24 @@ void WindowFixture::Step(int steps) {
 }
 
 QImage WindowFixture::Screen() {
-    // Repaints run at the window's next update request, a few milliseconds on.
-    QTest::qWait(40);
     const QPoint origin = window_->View().mapTo(window_.get(), QPoint(0, 0));
     const QSize size = window_->View().size();
-    return window_->screen()
-        ->grabWindow(window_->winId(), origin.x(), origin.y(), size.width(), size.height())
-        .toImage();
+    auto grab = [&] {
+        return window_->screen()
+            ->grabWindow(window_->winId(), origin.x(), origin.y(), size.width(), size.height())
+            .toImage();
+    };
+    // Repaints run at the window's next update request, some milliseconds on
+    // and more on a busy machine. The view drawn afresh shows what they will
+    // bring: wait until the screen shows it too. Where it never does (a change
+    // whose repaint was never asked for), the screen is taken as it stands at
+    // the ceiling, for the test's own checks to find the fault.
+    const QImage drawn = window_->View().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    static_cast<void>(QTest::qWaitFor([&] { return grab().convertToFormat(QImage::Format_RGB32) == drawn; }, 10000));
+    return grab();
 }
+
+void WindowFixture::HandOnHeldRelease() { QTest::keyPress(window_.get(), Qt::Key_F12); }
 
 std::filesystem::path WindowFixture::ScoresFile() const {
     return std::filesystem::path(dir_.path().toStdString()) / "Scores.sys";

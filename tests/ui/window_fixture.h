@@ -38,6 +38,9 @@ class WindowFixture : public ::testing::Test {
 
     // The client area as the screen shows it, once every repaint asked for has run.
     QImage Screen();
+    // Presses a key the game does not use: the key filter hands on at once a
+    // release it still holds back, as it would at the end of its hold-back.
+    void HandOnHeldRelease();
     std::filesystem::path ScoresFile() const;
 
     bool openInSetUp_ = true;

@@ -41,11 +41,22 @@ Window WaitForWindow(Display* display, std::string_view title, double seconds) {
     }
 }
 
-void Focus(Display* display, Window window) {
+// Gives the window the keyboard focus and waits until the server has moved it
+// there. The program learns of it by a FocusIn event, which the server sends
+// before any key that follows, so the keys need no further wait.
+bool Focus(Display* display, Window window) {
     XRaiseWindow(display, window);
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XSync(display, False);
-    std::this_thread::sleep_for(200ms);  // the program takes the focus in
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    for (;;) {
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        if (focus == window) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(50ms);  // then ask again
+    }
 }
 
 bool SendKey(Display* display, const char* name, std::chrono::milliseconds held) {
@@ -57,6 +68,9 @@ bool SendKey(Display* display, const char* name, std::chrono::milliseconds held)
     std::this_thread::sleep_for(held);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
     XSync(display, False);
+    // Keys apart in time: a press with its release's time stamp would be
+    // taken for the server's repeat of a held key. A busy machine only makes
+    // the gap longer.
     std::this_thread::sleep_for(60ms);
     return true;
 }
@@ -101,7 +115,7 @@ int Run(Display* display, int argc, char** argv) {
     }
     const Window window = WaitForWindow(display, title, 5);
     if (window == 0) return Fail("no window titled \"" + std::string(title) + "\"");
-    Focus(display, window);
+    if (!Focus(display, window)) return Fail("the window titled \"" + std::string(title) + "\" did not take the focus");
     if (command == "key") {
         for (int i = 3; i < argc; ++i)
             if (!SendKey(display, argv[i], 30ms)) return Fail(std::string("no key named ") + argv[i]);
