@@ -1,6 +1,7 @@
 #include "about_window.h"
 
 #include "fonts.h"
+#include "texts.h"
 
 namespace vorlek::ui {
 
@@ -22,7 +23,7 @@ AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", ow
     setWindowTitle("About...");
     resize(kAboutClientSize);
 
-    QLabel* title = AddLabel("title", "VORLEK Classic 2.0", {0, 8, 321, 25}, kBannerText);
+    QLabel* title = AddLabel("title", Title(), {0, 8, 321, 25}, kBannerText);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QLabel* credits = AddLabel("credits", kCredits, {8, 40, 305, 73}, kSmallText);
     credits->setWordWrap(true);

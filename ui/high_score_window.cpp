@@ -3,13 +3,13 @@
 #include <QCloseEvent>
 
 #include "fonts.h"
+#include "texts.h"
 #include "vorlek/recorded_game.h"
 
 namespace vorlek::ui {
 
 namespace {
 constexpr QColor kDesktopColour{0x3A, 0x6E, 0xA5};
-QString FromModel(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 HighScoreWindow::HighScoreWindow(Events events)

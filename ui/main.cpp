@@ -24,6 +24,7 @@
 #include "vorlek/recording_files.h"
 #include "vorlek/script_interpreter.h"
 #include "scaling.h"
+#include "texts.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
     if (prepared->replay) {
         window.Watch(std::move(*prepared->replay));
     } else if (options->replay) {
-        auto* box = new QMessageBox(QMessageBox::Warning, "VORLEK Classic 2.0",
+        auto* box = new QMessageBox(QMessageBox::Warning, vorlek::ui::Title(),
                                     QFile::decodeName(options->replay->c_str()) + " cannot be replayed.\n\n" +
                                         QString::fromStdString(prepared->replay.Reason()),
                                     QMessageBox::Ok, &window);

@@ -13,6 +13,7 @@
 #include <QTime>
 
 #include "confirm_box.h"
+#include "texts.h"
 #include "program_files.h"
 #include "vorlek/recorded_game.h"
 #include "vorlek/script_state.h"
@@ -24,8 +25,6 @@ namespace {
 
 float SecondsSinceMidnight() { return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f; }
 
-QString FromModel(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 }  // namespace
 
 MainWindow::MainWindow(Surroundings surroundings)
@@ -34,7 +33,7 @@ MainWindow::MainWindow(Surroundings surroundings)
       keys_([this](int key) { OnKeyDown(KeyOf(key)); }, [this](int key) { OnKeyUp(KeyOf(key)); }) {
     FillDefaults();
     setObjectName("mainWindow");
-    setWindowTitle("VORLEK Classic 2.0");
+    setWindowTitle(Title());
     // A fixed frame with a close box only; still an ordinary top-level window,
     // so that the task bar lists it.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -121,7 +120,7 @@ void MainWindow::Recorded(std::string_view line, Action action) {
 }
 
 void MainWindow::Tell(const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Warning, "VORLEK Classic 2.0", text, QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, Title(), text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -165,7 +164,7 @@ void MainWindow::Watch(ReplayScript script) {
     platform_->HoldTimer(true);
     highScores_->Discard();
     highScores_ = ScoresWindow(replay_->Scores(), true);
-    setWindowTitle("VORLEK Classic 2.0 - Replay");
+    setWindowTitle(Title() + " - Replay");
     for (QAction* action : items_) action->setEnabled(false);
     Item(MenuItem::NewGame).setEnabled(true);
     Item(MenuItem::Exit).setEnabled(true);
@@ -176,7 +175,7 @@ void MainWindow::EndWatching() {
     highScores_->Discard();
     highScores_ = ScoresWindow(surroundings_.scores);
     replay_.reset();
-    setWindowTitle("VORLEK Classic 2.0");
+    setWindowTitle(Title());
     for (QAction* action : items_) action->setEnabled(true);
     platform_->HoldTimer(false);
 }

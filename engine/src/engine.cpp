@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "vorlek/rules.h"
 #include "vorlek/tables.h"
 
 namespace vorlek {
@@ -11,13 +12,6 @@ namespace {
 
 constexpr std::int16_t kSpawnColumn = 3;
 constexpr std::int16_t kSpawnRow = 19;
-constexpr int kSpawnPoints = 10;
-constexpr int kRowPoints = 150;
-constexpr std::int16_t kFirstLevelInterval = 500;
-constexpr int kFastDropInterval = 1;
-constexpr int kTopRow = 19;
-constexpr int kScannedRows = 20;
-constexpr int kMaxScore = INT16_MAX;
 
 constexpr bool InBoard(int cell) { return cell >= 0 && cell < BoardCells; }
 

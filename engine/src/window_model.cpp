@@ -26,6 +26,7 @@ constexpr std::array<MenuEntry, kMenuItemCount> kMenu{{
     Choice(MenuItem::FirstLevelOnly, "Levels", "Game With Only First Level", Option::AllLevels, false, true),
     Choice(MenuItem::OneColour, "Figur Color", "One color", Option::DifferentColours, false, false),
     Choice(MenuItem::DifferentColours, "Figur Color", "Different colors", Option::DifferentColours, true, true),
+    // "Hight Score" and "Figur Color" are the game's own captions, as players know them.
     Command(MenuItem::TopTen, "Hight Score", "Top 10"),
     Command(MenuItem::About, "About", "About Myself..."),
 }};

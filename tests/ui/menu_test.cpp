@@ -278,6 +278,7 @@ TEST_F(MenuTest, ExitEndsAtOnceClosingTheOtherWindowsAndSavingNothing) {
     Trigger(MenuItem::Exit);
     EXPECT_EQ(quits_, 1);
     EXPECT_EQ(questions_.size(), 0u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // a closed About window goes
     EXPECT_EQ(window_->About(), nullptr);
     EXPECT_EQ(window_->Scores().Window(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(ScoresFile()));

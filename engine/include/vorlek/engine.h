@@ -9,6 +9,7 @@
 
 namespace vorlek {
 
+// The game's own words, misspelling and all, as its players know them.
 inline constexpr std::string_view kNewGameQuestion = "Are you shure, you want to start a new game?";
 inline constexpr std::string_view kNewGameTitle = "Vorlek";
 

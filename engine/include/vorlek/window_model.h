@@ -16,6 +16,9 @@
 
 namespace vorlek {
 
+// The program's name, as its window and its boxes are titled.
+inline constexpr std::string_view kProgramTitle = "VORLEK Classic 2.0";
+
 enum class MenuItem {
     NewGame, Pause, Exit,
     Sound, NoSound, AllLevels, FirstLevelOnly, OneColour, DifferentColours,

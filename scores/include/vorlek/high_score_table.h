@@ -17,7 +17,9 @@ namespace vorlek {
 
 inline constexpr std::string_view kStartName = "Anonymous";  // a fresh window's rows
 inline constexpr std::string_view kStartScore = "0";
-inline constexpr std::string_view kEmptyName = "Anonimous";  // stored for an empty name box
+// Stored for an empty name box: the game's own spelling, which tables written
+// before hold and players know; it stays.
+inline constexpr std::string_view kEmptyName = "Anonimous";
 
 // What the window's host is told, at the moment it happens.
 class HighScoreListener {
