@@ -345,14 +345,6 @@ void RemoveLeftovers(int folderFd, const std::string& table) {
     ::closedir(folder);
 }
 
-std::string RandomSuffix() {
-    std::random_device device;
-    const std::uint64_t bits = (std::uint64_t{device()} << 32) | device();
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string suffix;
-    for (int shift = 60; shift >= 0; shift -= 4) suffix += kHex[(bits >> shift) & 15];
-    return suffix;
-}
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -370,7 +362,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 // here and now, never an existing file or a link someone put there.
 Descriptor CreateTemporary(int folderFd, const std::string& table, std::string& name) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = TemporaryPrefix(table) + RandomSuffix();
+        name = TemporaryPrefix(table) + RandomHex();
         Descriptor fd(::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (fd.valid() || errno != EEXIST) return fd;
     }
@@ -626,6 +618,15 @@ fs::path ProgramFolder() {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     return error ? fs::path(".") : program.parent_path();
+}
+
+std::string RandomHex() {
+    std::random_device device;
+    const std::uint64_t bits = (std::uint64_t{device()} << 32) | device();
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (int shift = 60; shift >= 0; shift -= 4) hex += kHex[(bits >> shift) & 15];
+    return hex;
 }
 
 }  // namespace vorlek

@@ -1,5 +1,7 @@
 #include "vorlek/recording_files.h"
 
+#include "vorlek/score_store.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -36,14 +38,6 @@ namespace {
 
 std::string Said(int error) { return std::strerror(error); }
 
-std::string RandomHex() {
-    std::random_device device;
-    const std::uint64_t bits = (std::uint64_t{device()} << 32) | device();
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (int shift = 60; shift >= 0; shift -= 4) hex += kHex[(bits >> shift) & 15];
-    return hex;
-}
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 

@@ -118,7 +118,7 @@ class ReplayTest : public WindowFixture {
             QApplication::sendEvent(window_.get(), &press);
         }
         Send(QEvent::KeyRelease, Qt::Key_Right);
-        QTest::qWait(3 * KeyRepeatFilter::kHoldBack.count());
+        HandOnHeldRelease();
         DropSquare(0);
         ASSERT_EQ(Readout(Label::Rows).text(), "2");
 
@@ -153,7 +153,7 @@ class ReplayTest : public WindowFixture {
         Step(3);
         Tap(Qt::Key_Up);
         Tap(Qt::Key_Left);
-        QTest::qWait(3 * KeyRepeatFilter::kHoldBack.count());
+        HandOnHeldRelease();
     }
 
     ulong timestamp_ = 1000;
@@ -257,7 +257,9 @@ TEST_F(WatchTest, ThePlayersKeysAndItemsDoNothingAndNewGameEndsTheShow) {
     QApplication::sendEvent(window_.get(), &left);
     for (MenuItem item : {MenuItem::Pause, MenuItem::Sound, MenuItem::AllLevels, MenuItem::TopTen, MenuItem::About})
         Trigger(item);
-    QTest::qWait(50);
+    // Whatever the player's actions posted has been handled.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(GameValue(), shown);
     EXPECT_FALSE(window_->GravityTimer().isActive()) << "the recorded ticks move the piece";
     EXPECT_EQ(window_->Scores().Window(), nullptr);

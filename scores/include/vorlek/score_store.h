@@ -85,4 +85,8 @@ std::filesystem::path ProgramFolder();
 // Where the running program keeps its table when no file is named for it.
 inline ScoreFiles DefaultScoreFiles() { return ChooseScoreFiles(ProgramFolder(), UserDataFolder()); }
 
+// 16 random hex digits, for names of files made here that nobody else can
+// guess or plant beforehand.
+std::string RandomHex();
+
 }  // namespace vorlek
