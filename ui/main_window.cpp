@@ -164,11 +164,15 @@ void MainWindow::Watch(ReplayScript script) {
     platform_->HoldTimer(true);
     highScores_->Discard();
     highScores_ = ScoresWindow(replay_->Scores(), true);
-    setWindowTitle(Title() + " - Replay");
     for (QAction* action : items_) action->setEnabled(false);
     Item(MenuItem::NewGame).setEnabled(true);
     Item(MenuItem::Exit).setEnabled(true);
+    ReplayChanged();
     replay_->Start();
+}
+
+void MainWindow::ReplayChanged() {
+    if (replay_) setWindowTitle(Title() + " - " + replay_->Status());
 }
 
 void MainWindow::EndWatching() {
@@ -273,7 +277,16 @@ void MainWindow::CloseOtherWindows() {
 
 // The keys of a player who watches a recorded game do not reach it.
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (!replay_) keys_.Press(event->key(), event->timestamp());
+    if (!replay_) return keys_.Press(event->key(), event->timestamp());
+    // Keys that steer the show; a held key steers it once.
+    if (event->isAutoRepeat()) return;
+    switch (event->key()) {
+        case Qt::Key_Space: replay_->TogglePause(); break;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: replay_->Faster(); break;
+        case Qt::Key_Minus: replay_->Slower(); break;
+        default: break;
+    }
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {

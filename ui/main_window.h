@@ -59,6 +59,7 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     const Replay* Watched() const { return replay_.get(); }
     // The recorded game shown has ended before its end: its last line is cut.
     void TellReplayCut(const QString& note) override;
+    void ReplayChanged() override;
     // What a print of the window's state shows now.
     std::string StateText() const;
 

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <limits>
+
 #include "vorlek/script_names.h"
 #include "vorlek/random.h"
 
@@ -48,25 +51,65 @@ void Replay::Start() {
     timer_.start(0);
 }
 
+long Replay::Position() const {
+    if (!Running()) return reached_;
+    return reached_ + (static_cast<long>(clock_.elapsed()) - markedAt_) * speed_;
+}
+
+void Replay::Mark() {
+    reached_ = Position();
+    markedAt_ = static_cast<long>(clock_.elapsed());
+}
+
+void Replay::At(long milliseconds) {
+    // A stretch with nothing to see lasts a second at most.
+    constexpr long kLongestIdle = 2000;
+    constexpr long kShortenedIdle = 1000;
+    if (milliseconds - lastAt_ > kLongestIdle) shortenedBy_ += milliseconds - lastAt_ - kShortenedIdle;
+    lastAt_ = milliseconds;
+    dueAt_ = milliseconds - shortenedBy_;
+}
+
 void Replay::Hold(bool held) {
-    if (held == heldSince_.has_value()) return;
-    if (held) {
-        heldSince_ = static_cast<long>(clock_.elapsed());
-        timer_.stop();
-        return;
-    }
-    heldFor_ += static_cast<long>(clock_.elapsed()) - *heldSince_;
-    heldSince_.reset();
-    if (!finished_) timer_.start(0);
+    if (held == held_) return;
+    Mark();
+    held_ = held;
+    if (Running()) timer_.start(0);
+}
+
+void Replay::TogglePause() {
+    if (finished_) return;
+    Mark();
+    paused_ = !paused_;
+    if (Running()) timer_.start(0);
+    stage_.ReplayChanged();
+}
+
+void Replay::SetSpeed(int speed) {
+    Mark();
+    speed_ = std::clamp(speed, 1, 8);
+    if (Running()) timer_.start(0);
+    stage_.ReplayChanged();
+}
+
+void Replay::Faster() { SetSpeed(speed_ * 2); }
+
+void Replay::Slower() { SetSpeed(speed_ / 2); }
+
+QString Replay::Status() const {
+    if (finished_) return "Replay ended";
+    if (paused_) return "Replay paused";
+    return speed_ == 1 ? QString("Replay") : QString("Replay %1x").arg(speed_);
 }
 
 void Replay::RunDueEvents() {
     QElapsedTimer work;
     work.start();
-    while (!finished_ && !heldSince_) {
-        const long wait = dueAt_ - Elapsed();
+    while (Running()) {
+        const long wait = dueAt_ - Position();
         if (wait > 0) {
-            timer_.start(static_cast<int>(std::min<long>(wait, std::numeric_limits<int>::max())));
+            const long clockWait = (wait + speed_ - 1) / speed_;
+            timer_.start(static_cast<int>(std::min<long>(clockWait, std::numeric_limits<int>::max())));
             return;
         }
         if (work.elapsed() >= kMostWorkMs) {
@@ -76,7 +119,9 @@ void Replay::RunDueEvents() {
         }
         const RecordedGameReader::Step step = reader_.Next(interpreter_);
         if (step == RecordedGameReader::Step::Ran) continue;
+        Mark();
         finished_ = true;
+        stage_.ReplayChanged();
         if (reader_.EndMissing()) stage_.TellReplayCut(QString::fromStdString(EndMissingNote(script_.source.LineNumber())));
     }
 }

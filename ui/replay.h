@@ -38,6 +38,8 @@ class ReplayStage {
     virtual void PressCloseBox() = 0;
     // The recorded game has been shown up to a cut last line.
     virtual void TellReplayCut(const QString& note) = 0;
+    // What the show is doing has changed: its speed, a pause, its end.
+    virtual void ReplayChanged() = 0;
 };
 
 // A recorded game, read and checked, with a scratch copy of the table it
@@ -61,8 +63,19 @@ class Replay final : private ScriptTarget {
     // Begins at the first event; the window must be showing the game.
     void Start();
     bool Finished() const { return finished_; }
-    // While held, no event is shown and the recorded clock stands still.
+    // While held, no event is shown and the recorded clock stands still: for
+    // a question to the player, and for the player's own pause.
     void Hold(bool held);
+    void TogglePause();
+    // Twice or half as fast, from 1x to 8x.
+    void Faster();
+    void Slower();
+    int Speed() const { return speed_; }
+    bool Paused() const { return paused_; }
+    // The recorded time the show has reached, in milliseconds, idle stretches shortened.
+    long Position() const;
+    // What the title says of the show: "Replay", "Replay 4x", "Replay paused", "Replay ended".
+    QString Status() const;
 
     // What the game asks while it is shown.
     double Draw();
@@ -70,7 +83,10 @@ class Replay final : private ScriptTarget {
 
   private:
     void RunDueEvents();
-    long Elapsed() const { return static_cast<long>(clock_.elapsed()) - heldFor_; }
+    bool Running() const { return !held_ && !paused_ && !finished_; }
+    // Puts the recorded time reached so far aside, before the clock's pace changes.
+    void Mark();
+    void SetSpeed(int speed);
 
     bool Menu(MenuItem item) override;
     void Answer(bool yes) override { answerYes_ = yes; }
@@ -80,7 +96,7 @@ class Replay final : private ScriptTarget {
     void Type(std::string text) override;
     void PressOk() override;
     void PressCloseBox() override;
-    void At(long milliseconds) override { dueAt_ = milliseconds; }
+    void At(long milliseconds) override;
     void QueueDraws(const std::vector<double>& draws) override { draws_.insert(draws_.end(), draws.begin(), draws.end()); }
     void Seed(std::uint64_t seed) override { generator_.seed(seed); }
     // A recorded game sets up no position, and the interpreter refuses one.
@@ -95,10 +111,15 @@ class Replay final : private ScriptTarget {
     RecordedGameReader reader_{script_.source};
     ScriptInterpreter interpreter_{*this, true};
     bool finished_ = false;
-    long dueAt_ = 0;
+    long dueAt_ = 0;       // the next event's time, idle stretches shortened
+    long lastAt_ = 0;      // the recorded time of the event before
+    long shortenedBy_ = 0;  // what idle stretches have been shortened by so far
     QElapsedTimer clock_;
-    long heldFor_ = 0;                 // of the clock, in milliseconds
-    std::optional<long> heldSince_;
+    long reached_ = 0;     // the position at the last mark
+    long markedAt_ = 0;    // the clock at the last mark
+    int speed_ = 1;
+    bool held_ = false;
+    bool paused_ = false;
     QTimer timer_;
     bool answerYes_ = true;
     std::deque<double> draws_;

@@ -116,10 +116,10 @@ namespace script {
 std::string MenuLine(MenuItem item) { return "menu " + std::string(NameOf(item)); }
 
 std::string KeyLine(bool down, Key key) {
-    int code = 0;  // any key the game does not know
-    for (const KeyName& name : kKeyNames)
-        if (name.key == key) code = name.code;
-    return (down ? "key " : "keyup ") + std::to_string(code);
+    // A key the game knows by its name; any other as the code 0, which the
+    // language has no name for.
+    const std::string_view name = NameOf(key);
+    return (down ? "key " : "keyup ") + (name.empty() ? std::string("0") : std::string(name));
 }
 
 std::string TypeLine(std::string_view text) { return "type " + ControlsAsBlanks(text); }

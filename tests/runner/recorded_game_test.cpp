@@ -374,6 +374,15 @@ TEST_F(CheckTest, AScriptWithoutARecordedStateOrWithABadLineIsNoMatch) {
     EXPECT_EQ(err_.str(), "vorlek-script: line 2: the score file's bytes are not pairs of hex digits\n");
 }
 
+TEST_F(CheckTest, AnOlderRecordingWithKeyCodesStillChecks) {
+    std::string recording = Recorded("");
+    const auto at = recording.find("key Down\n");
+    ASSERT_NE(at, std::string::npos) << recording;
+    recording.replace(at, 8, "key 40");
+    EXPECT_EQ(Check(recording), ScriptRunner::Ok) << err_.str();
+    EXPECT_EQ(out_.str(), "replay matches\n");
+}
+
 TEST_F(CheckTest, AForgedRecordingIsRefusedAsTheWindowsReplayRefusesIt) {
     // A position set up and the state to go with it: not a game anybody played.
     std::string forged = Recorded("");

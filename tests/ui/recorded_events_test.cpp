@@ -74,16 +74,16 @@ class RecordedEventsTest : public WindowFixture, public ::testing::WithParamInte
 
 std::vector<EventCase> Cases() {
     std::vector<EventCase> cases{
-        {"KeyDown", [](RecordedEventsTest& t) { t.Play(), t.Key(QEvent::KeyPress, Qt::Key_Left); }, "key 37"},
+        {"KeyDown", [](RecordedEventsTest& t) { t.Play(), t.Key(QEvent::KeyPress, Qt::Key_Left); }, "key Left"},
         {"KeyUp",
          [](RecordedEventsTest& t) {
              t.Play();
              t.Key(QEvent::KeyPress, Qt::Key_Down);
              t.Key(QEvent::KeyRelease, Qt::Key_Down);
              // The release is held back a moment, in case the key repeats.
-             ASSERT_TRUE(QTest::qWaitFor([&] { return t.Recorded("keyup 40"); }, 10000));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.Recorded("keyup Down"); }, 10000));
          },
-         "keyup 40"},
+         "keyup Down"},
         {"GravityTick", [](RecordedEventsTest& t) { t.Play(); }, "tick"},
         {"AnswerNo",
          [](RecordedEventsTest& t) {

@@ -330,6 +330,44 @@ TEST_F(WatchTest, ACutLastLineIsToldOnceEveryWholeLineHasBeenShown) {
     EXPECT_TRUE(box->text().contains("line 9 is cut short: the recording's end is missing")) << box->text().toStdString();
 }
 
+TEST_F(WatchTest, ThePlayerSteersTheShowsSpeedAndPauseAndSeesItsEnd) {
+    // A game that waits a minute for its second step, and then ends its show.
+    Watch("at 0\nrnd 0.36 0.5\nmenu mnuNew\nat 0\ntick\nat 60000\ntick\n");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return GameValue().state.blockY[0] == 18; }, 5000));
+    const auto press = [this](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(window_.get(), &event);
+        return window_->windowTitle().toStdString();
+    };
+    struct Step {
+        Qt::Key key;
+        std::string title;
+    };
+    for (const Step& step : {Step{Qt::Key_Minus, "VORLEK Classic 2.0 - Replay"},
+                             Step{Qt::Key_Plus, "VORLEK Classic 2.0 - Replay 2x"},
+                             Step{Qt::Key_Plus, "VORLEK Classic 2.0 - Replay 4x"},
+                             Step{Qt::Key_Plus, "VORLEK Classic 2.0 - Replay 8x"},
+                             Step{Qt::Key_Plus, "VORLEK Classic 2.0 - Replay 8x"},
+                             Step{Qt::Key_Minus, "VORLEK Classic 2.0 - Replay 4x"},
+                             Step{Qt::Key_Space, "VORLEK Classic 2.0 - Replay paused"}})
+        EXPECT_EQ(press(step.key), step.title);
+
+    // Paused, the show's clock stands still however long the player waits.
+    const long position = window_->Watched()->Position();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return window_->Watched()->Position() != position; }, 300));
+    EXPECT_EQ(GameValue().state.blockY[0], 18);
+
+    // Going on, the idle minute lasts a second at most (a quarter of it at 4x).
+    EXPECT_EQ(press(Qt::Key_Space), "VORLEK Classic 2.0 - Replay 4x");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Watched()->Finished(); }, 20000));
+    EXPECT_EQ(GameValue().state.blockY[0], 17);
+    EXPECT_EQ(window_->windowTitle(), "VORLEK Classic 2.0 - Replay ended");
+    const Game shown = GameValue();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GameValue(), shown) << "the last position stays until F2";
+    ASSERT_NE(window_->Watched(), nullptr);
+}
+
 TEST(ReadReplay, RefusesWhatIsNotARecordedGameWithTheLineAndWhy) {
     struct Case {
         std::string text;
@@ -511,7 +549,10 @@ TEST(Recording, KilledInTheMiddleOfAGameReplaysUpToItsLastEvent) {
     const std::string text = FileText(recorded.toStdString());
     const std::vector<std::string> events = Events(text);
     ASSERT_LT(events.size(), Events(source).size()) << "killed before the end";
-    const std::vector<std::string> sourceEvents = Events(source);
+    // The shown game is an older recording, whose keys are codes; the new one names them.
+    std::vector<std::string> sourceEvents = Events(source);
+    for (std::string& event : sourceEvents)
+        if (event.ends_with(" 39")) event.replace(event.size() - 2, 2, "Right");
     EXPECT_EQ(events, std::vector<std::string>(sourceEvents.begin(), sourceEvents.begin() + events.size()));
 
     // Both, run to that event, end in the same state.

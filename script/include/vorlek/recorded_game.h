@@ -57,7 +57,7 @@ class ScriptRecorder {
 // Script lines of the window's events.
 namespace script {
 std::string MenuLine(MenuItem item);
-std::string KeyLine(bool down, Key key);  // key-down or key-up, by its code
+std::string KeyLine(bool down, Key key);  // key-down or key-up, by its name
 // The text of the name box, whose control characters (line breaks among
 // them) are blanks: a line of a script holds one event, and it must read back
 // as the same text.
