@@ -6,11 +6,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTime>
+
+#include <cstdio>
 
 #include "confirm_box.h"
 #include "texts.h"
@@ -32,6 +35,8 @@ MainWindow::MainWindow(Surroundings surroundings)
       view_(new MainView(this)),
       keys_([this](int key) { OnKeyDown(KeyOf(key)); }, [this](int key) { OnKeyUp(KeyOf(key)); }) {
     FillDefaults();
+    preferences_ = surroundings_.settings.Load();
+    marks_ = preferences_.marks;
     setObjectName("mainWindow");
     setWindowTitle(Title());
     // A fixed frame with a close box only; still an ordinary top-level window,
@@ -49,6 +54,11 @@ MainWindow::MainWindow(Surroundings surroundings)
     platform_ = std::make_unique<WindowPlatform>(Parts());
 
     Run([](Engine& engine) { engine.OnLoad(); });
+
+    // Another program takes the keyboard: the player has turned away.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) PauseWhileAway();
+    });
 }
 
 PlatformParts MainWindow::Parts() {
@@ -61,9 +71,12 @@ PlatformParts MainWindow::Parts() {
         .owner = this,
         .confirm =
             [this](QWidget* owner, const QString& text, const QString& title) {
+                asking_ = !givenAnswer_ && !replay_;
                 const bool yes = givenAnswer_   ? *std::exchange(givenAnswer_, std::nullopt)
                                  : replay_ ? replay_->AnswerYes()
                                            : surroundings_.confirm(owner, text, title);
+                asking_ = false;
+                lastAnswer_ = yes;
                 if (recording_) recording_->Answer(yes);
                 return yes;
             },
@@ -101,6 +114,44 @@ void MainWindow::Run(Handler handler) {
     Engine engine(game_, *platform_);
     handler(engine);
     view_->Show(game_);
+    // The Pause item shows whether the game waits, whoever paused it.
+    Item(MenuItem::Pause).setChecked(game_.paused);
+}
+
+void MainWindow::Record(std::unique_ptr<Recording> recording) {
+    recording_ = std::move(recording);
+    // The runner starts from a fresh window's marks; the clicks that give
+    // these come first in the recording.
+    const MenuMarks fresh;
+    for (const MenuEntry& entry : MenuEntries())
+        if (entry.option && marks_.Checked(entry.item) && !fresh.Checked(entry.item))
+            recording_->Event(recording_->Now(), script::MenuLine(entry.item));
+}
+
+void MainWindow::SetMarks(const MenuMarks& marks) {
+    for (const MenuEntry& entry : MenuEntries())
+        if (entry.option && marks.Checked(entry.item) && !marks_.Checked(entry.item)) Perform(entry.item);
+}
+
+void MainWindow::Keep() {
+    const Result<void> kept = surroundings_.settings.Save(preferences_);
+    // The game goes on as it is; the player hears of it once, on standard error.
+    if (!kept && !std::exchange(keepFailureTold_, true))
+        std::fprintf(stderr, "vorlek: the settings are not kept: %s\n", kept.Reason().c_str());
+}
+
+void MainWindow::PauseWhileAway() {
+    if (!preferences_.pauseWhenAway || replay_ || !GameInProgress(game_) || game_.paused || !game_.timerEnabled)
+        return;
+    // The New Game box is waiting for its answer: the pause comes after it,
+    // and only if the game goes on.
+    if (asking_) {
+        awayWhileAsking_ = true;
+        return;
+    }
+    // A pause that the player asked for, as the runner knows it.
+    keys_.Flush();
+    Perform(MenuItem::Pause);
 }
 
 template <typename Action>
@@ -164,6 +215,8 @@ void MainWindow::Watch(ReplayScript script) {
     platform_->HoldTimer(true);
     highScores_->Discard();
     highScores_ = ScoresWindow(replay_->Scores(), true);
+    // The recorded game starts from a fresh window's marks, as it was recorded.
+    SetMarks(MenuMarks());
     setWindowTitle(Title() + " - Replay");
     for (QAction* action : items_) action->setEnabled(false);
     Item(MenuItem::NewGame).setEnabled(true);
@@ -175,6 +228,7 @@ void MainWindow::EndWatching() {
     highScores_->Discard();
     highScores_ = ScoresWindow(surroundings_.scores);
     replay_.reset();
+    SetMarks(preferences_.marks);
     setWindowTitle(Title());
     for (QAction* action : items_) action->setEnabled(true);
     platform_->HoldTimer(false);
@@ -205,6 +259,21 @@ void MainWindow::BuildMenus() {
         items_[static_cast<std::size_t>(entry.item)] = action;
         connect(action, &QAction::triggered, this, [this, item = entry.item] { OnChosen(item); });
     }
+    // The Pause item shows the pause, as a check mark set after every event.
+    Item(MenuItem::Pause).setCheckable(true);
+    // Ctrl+Q is Exit, as in the desktop's other programs.
+    Item(MenuItem::Exit).setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Item(MenuItem::Exit).setShortcutContext(Qt::ApplicationShortcut);
+
+    // The window's own settings: no game option, no script word.
+    QMenu* options = menus.at("Options");
+    options->addSeparator();
+    pauseWhenAway_ = options->addAction("Pause When Away");
+    pauseWhenAway_->setCheckable(true);
+    pauseWhenAway_->setChecked(preferences_.pauseWhenAway);
+    connect(pauseWhenAway_, &QAction::toggled, this, [this](bool on) {
+        if (std::exchange(preferences_.pauseWhenAway, on) != on) Keep();
+    });
     ShowMarks();
 }
 
@@ -226,7 +295,15 @@ void MainWindow::OnChosen(MenuItem item) {
     }
     // A key released just before belongs before the item, and is handed on first.
     keys_.Flush();
+    // The About and Top 10 windows cover the game: it waits behind them.
+    if (item == MenuItem::About || item == MenuItem::TopTen) PauseWhileAway();
+    lastAnswer_.reset();
     Perform(item);
+    if (std::exchange(awayWhileAsking_, false) && lastAnswer_ == false) PauseWhileAway();
+    if (EntryOf(item).option && !replay_ && marks_ != preferences_.marks) {
+        preferences_.marks = marks_;
+        Keep();
+    }
 }
 
 void MainWindow::Perform(MenuItem item) {
@@ -272,12 +349,33 @@ void MainWindow::CloseOtherWindows() {
 // --- keys and closing -------------------------------------------------------------------
 
 // The keys of a player who watches a recorded game do not reach it.
+// P is a second key for Pause, next to F3; it is not a shortcut of the item,
+// so that the name box still takes a typed P.
+namespace {
+
+bool IsPauseKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_P && (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+}
+
+}  // namespace
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (!replay_) keys_.Press(event->key(), event->timestamp());
+    if (replay_) return;
+    if (IsPauseKey(*event)) {
+        if (!event->isAutoRepeat()) OnChosen(MenuItem::Pause);
+        return;
+    }
+    keys_.Press(event->key(), event->timestamp());
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (!replay_) keys_.Release(event->key(), event->timestamp(), event->isAutoRepeat());
+    if (replay_ || IsPauseKey(*event)) return;
+    keys_.Release(event->key(), event->timestamp(), event->isAutoRepeat());
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) PauseWhileAway();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTest>
@@ -66,6 +67,7 @@ class RecordedEventsTest : public WindowFixture, public ::testing::WithParamInte
     HighScoreWindow& Scores() { return *window_->Scores().Window(); }
 
     bool& Answer() { return answer_; }
+    MainWindow& Window() { return *window_; }
     void Choose(MenuItem item) { Trigger(item); }
 
   private:
@@ -116,6 +118,34 @@ std::vector<EventCase> Cases() {
              t.Scores().close();
          },
          "close"},
+        // A pause the window makes by itself is recorded as the Pause it is.
+        {"Minimised",
+         [](RecordedEventsTest& t) {
+             t.Play();
+             t.Window().showMinimized();
+         },
+         "menu mnuPause"},
+        {"FocusLost",
+         [](RecordedEventsTest& t) {
+             t.Play();
+             emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+         },
+         "menu mnuPause"},
+        {"PauseKeyP",
+         [](RecordedEventsTest& t) {
+             t.Play();
+             t.Key(QEvent::KeyPress, Qt::Key_P);
+             t.Key(QEvent::KeyRelease, Qt::Key_P);
+         },
+         "menu mnuPause"},
+        {"CtrlQ",
+         [](RecordedEventsTest& t) {
+             t.Play();
+             t.Window().activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&t.Window()));
+             QTest::keyClick(&t.Window(), Qt::Key_Q, Qt::ControlModifier);
+         },
+         "menu mnuEnd"},
     };
     // Every item of the menu bar, but Exit, which ends every case.
     for (const MenuEntry& entry : MenuEntries()) {
@@ -134,7 +164,7 @@ std::vector<EventCase> Cases() {
 TEST_P(RecordedEventsTest, IsRecordedAndReplaysToTheSameEnd) {
     GetParam().play(*this);
     if (HasFatalFailure()) return;
-    Trigger(MenuItem::Exit);
+    if (quits_ == 0) Trigger(MenuItem::Exit);
     const std::string text = Text();
     EXPECT_TRUE(Recorded(GetParam().line)) << "no line '" << GetParam().line << "' in:\n" << text;
     QProcess check;
