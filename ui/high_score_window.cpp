@@ -1,6 +1,7 @@
 #include "high_score_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 #include "fonts.h"
 #include "texts.h"
@@ -12,8 +13,10 @@ namespace {
 constexpr QColor kDesktopColour{0x3A, 0x6E, 0xA5};
 }  // namespace
 
-HighScoreWindow::HighScoreWindow(Events events)
-    : TexturedWidget("background-scores"), events_(std::move(events)) {
+HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
+    : TexturedWidget("background-scores", owner), events_(std::move(events)) {
+    if (owner != nullptr)
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setObjectName("highScoreWindow");
     setWindowTitle("Hight Score");
     resize(kScoresClientSize);
@@ -78,6 +81,17 @@ void HighScoreWindow::FocusNameBox() {
     raise();
     activateWindow();
     nameBox_->setFocus();
+}
+
+void HighScoreWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: events_.ok(); return;
+        case Qt::Key_Escape:
+            if (!nameBox_->isVisible()) close();
+            return;
+        default: TexturedWidget::keyPressEvent(event);
+    }
 }
 
 void HighScoreWindow::closeEvent(QCloseEvent* event) {

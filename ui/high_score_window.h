@@ -23,7 +23,9 @@ class HighScoreWindow final : public TexturedWidget {
         std::function<void(const QString&)> nameEdited;
     };
 
-    explicit HighScoreWindow(Events events);
+    // A dialog of owner, when there is one: kept over it by the window
+    // manager, with no minimise or maximise button and no task-bar entry.
+    explicit HighScoreWindow(Events events, QWidget* owner = nullptr);
 
     // Shows what the table holds now.
     void Draw(const HighScoreTable& table);
@@ -40,6 +42,9 @@ class HighScoreWindow final : public TexturedWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter presses OK; Escape closes the table, but not an entry, whose
+    // name would be lost by a slip of the finger.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     static int RowTop(int r) { return 48 + 24 * r; }

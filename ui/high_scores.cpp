@@ -10,8 +10,8 @@
 
 namespace vorlek::ui {
 
-HighScores::HighScores(ScoreFiles files, EventHook eventHook, bool watchOnly)
-    : table_(std::move(files), *this), eventHook_(std::move(eventHook)), watchOnly_(watchOnly) {}
+HighScores::HighScores(ScoreFiles files, EventHook eventHook, bool watchOnly, QWidget* owner)
+    : table_(std::move(files), *this), eventHook_(std::move(eventHook)), watchOnly_(watchOnly), owner_(owner) {}
 
 HighScores::~HighScores() { Discard(); }
 
@@ -74,7 +74,7 @@ void HighScores::OnShown() {
                     if (!watchOnly_) Type(text.toStdString());
                 },
         };
-        window_ = std::make_unique<HighScoreWindow>(std::move(events));
+        window_ = std::make_unique<HighScoreWindow>(std::move(events), owner_);
         if (watchOnly_) window_->WatchOnly();
         // The name box is still hidden here, so OK is the control that takes the focus.
         window_->FocusOk();
@@ -108,6 +108,7 @@ void HighScores::OnUnloaded() {
     // The window may be handling the click that unloaded it: it goes once that is done.
     window_->hide();
     window_.release()->deleteLater();
+    if (owner_ != nullptr) owner_->activateWindow();
 }
 
 void HighScores::Redraw() {

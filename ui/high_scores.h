@@ -22,7 +22,9 @@ class HighScores final : public HighScoreListener {
 
     // With watchOnly, the player's actions on the window are refused: a
     // recorded game plays on it.
-    explicit HighScores(ScoreFiles files, EventHook eventHook = {}, bool watchOnly = false);
+    // owner: the window the high-score window is a dialog of, and that takes
+    // the keyboard back when it goes.
+    explicit HighScores(ScoreFiles files, EventHook eventHook = {}, bool watchOnly = false, QWidget* owner = nullptr);
     ~HighScores() override;
     HighScores(const HighScores&) = delete;
     HighScores& operator=(const HighScores&) = delete;
@@ -51,6 +53,7 @@ class HighScores final : public HighScoreListener {
     HighScoreTable table_;
     EventHook eventHook_;
     bool watchOnly_;
+    QWidget* owner_;
     std::unique_ptr<HighScoreWindow> window_;  // while the table is loaded
 };
 

@@ -205,7 +205,8 @@ std::string MainWindow::StateText() const {
 
 std::unique_ptr<HighScores> MainWindow::ScoresWindow(const ScoreFiles& files, bool watchOnly) {
     return std::make_unique<HighScores>(
-        files, [this](std::string_view line, const std::function<void()>& action) { Recorded(line, action); }, watchOnly);
+        files, [this](std::string_view line, const std::function<void()>& action) { Recorded(line, action); }, watchOnly,
+        this);
 }
 
 // --- recorded games ------------------------------------------------------------------
@@ -339,6 +340,7 @@ void MainWindow::OnAbout() {
     if (!about_) about_ = new AboutWindow(this);
     about_->show();
     about_->raise();
+    about_->activateWindow();
 }
 
 void MainWindow::CloseOtherWindows() {

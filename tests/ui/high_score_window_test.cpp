@@ -47,7 +47,9 @@ TEST_F(HighScoreWindowTest, AGameThatEndsOpensTheWindowWithTheNameBoxOverItsRowA
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Hight Score");
-    EXPECT_EQ(window->parentWidget(), nullptr);
+    // A dialog of the main window, which the game goes on behind.
+    EXPECT_EQ(window->parentWidget(), window_.get());
+    EXPECT_TRUE(window->isWindow());
     EXPECT_FALSE(window->isModal());
     EXPECT_EQ(window->focusWidget(), &window->NameBox());
 

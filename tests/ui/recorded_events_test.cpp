@@ -118,6 +118,20 @@ std::vector<EventCase> Cases() {
              t.Scores().close();
          },
          "close"},
+        {"EnterInTopTen",
+         [](RecordedEventsTest& t) {
+             t.Play();
+             t.Choose(MenuItem::TopTen);
+             QTest::keyClick(&t.Scores(), Qt::Key_Return);
+         },
+         "ok"},
+        {"EscapeInTopTen",
+         [](RecordedEventsTest& t) {
+             t.Play();
+             t.Choose(MenuItem::TopTen);
+             QTest::keyClick(&t.Scores(), Qt::Key_Escape);
+         },
+         "close"},
         // A pause the window makes by itself is recorded as the Pause it is.
         {"Minimised",
          [](RecordedEventsTest& t) {
