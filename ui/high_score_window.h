@@ -12,6 +12,15 @@
 #include "vorlek/high_score_table.h"
 
 namespace vorlek::ui {
+// The characters of text that the score file can hold, in order, and those it cannot.
+struct HeldText {
+    QString held;
+    QString refused;
+};
+HeldText SplitByScoreFile(const QString& text);
+}  // namespace vorlek::ui
+
+namespace vorlek::ui {
 
 inline constexpr QSize kScoresClientSize{369, 361};  // the title's width; the OK button's bottom plus its margin
 
@@ -39,6 +48,8 @@ class HighScoreWindow final : public TexturedWidget {
     QLabel& ScoreLabel(int r) const { return *scoreLabels_[static_cast<std::size_t>(r)]; }
     QLineEdit& NameBox() const { return *nameBox_; }
     QPushButton& OkButton() const { return *okButton_; }
+    // The note under the name box that tells which typed characters were left out.
+    QLabel& RefusedNote() const { return *refusedNote_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -53,6 +64,7 @@ class HighScoreWindow final : public TexturedWidget {
     std::array<QLabel*, kPlaces + 1> nameLabels_{};   // row 0 is the header
     std::array<QLabel*, kPlaces + 1> scoreLabels_{};
     QLineEdit* nameBox_;
+    QLabel* refusedNote_;
     QPushButton* okButton_;
 };
 
