@@ -30,6 +30,13 @@ class HighScores final : public HighScoreListener {
     HighScores& operator=(const HighScores&) = delete;
 
     void OfferHighScore(std::int16_t score);  // a game ended
+    // The name the box offers, selected, when an entry opens (typed into it as
+    // the player would, so that a recording has it), and who hears of the
+    // name of an entry saved.
+    void OfferName(std::string name, std::function<void(const std::string&)> onSaved) {
+        offeredName_ = std::move(name);
+        onNameSaved_ = std::move(onSaved);
+    }
     void ShowTopTen();
     // What the window's controls do.
     void Type(const std::string& text);
@@ -44,7 +51,7 @@ class HighScores final : public HighScoreListener {
   private:
     void OnShown() override;
     void OnUnloaded() override;
-    void OnSaved() override {}
+    void OnSaved() override;
     // Told to the player in a box on the window, which keeps the entry.
     void OnSaveFailed(std::string_view reason) override;
     void Redraw();
@@ -54,6 +61,9 @@ class HighScores final : public HighScoreListener {
     EventHook eventHook_;
     bool watchOnly_;
     QWidget* owner_;
+    std::string offeredName_;
+    std::function<void(const std::string&)> onNameSaved_;
+    std::string nameAtOk_;  // the name in the box when OK was pressed
     std::unique_ptr<HighScoreWindow> window_;  // while the table is loaded
 };
 

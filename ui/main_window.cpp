@@ -204,9 +204,14 @@ std::string MainWindow::StateText() const {
 }
 
 std::unique_ptr<HighScores> MainWindow::ScoresWindow(const ScoreFiles& files, bool watchOnly) {
-    return std::make_unique<HighScores>(
+    auto scores = std::make_unique<HighScores>(
         files, [this](std::string_view line, const std::function<void()>& action) { Recorded(line, action); }, watchOnly,
         this);
+    scores->OfferName(preferences_.lastName.toStdString(), [this](const std::string& name) {
+        preferences_.lastName = QString::fromStdString(name);
+        Keep();
+    });
+    return scores;
 }
 
 // --- recorded games ------------------------------------------------------------------

@@ -112,6 +112,16 @@ std::vector<EventCase> Cases() {
              QTest::mouseClick(&t.Scores().OkButton(), Qt::LeftButton);
          },
          "ok"},
+        {"OfferedLastName",
+         [](RecordedEventsTest& t) {
+             t.EndTheGame();
+             QTest::keyClicks(&t.Scores().NameBox(), "Zed");
+             QTest::mouseClick(&t.Scores().OkButton(), Qt::LeftButton);
+             t.EndTheGame();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.Scores().NameBox().text() == "Zed"; }, 10000));
+             QTest::mouseClick(&t.Scores().OkButton(), Qt::LeftButton);
+         },
+         "type Zed"},
         {"PressCloseBox",
          [](RecordedEventsTest& t) {
              t.EndTheGame();

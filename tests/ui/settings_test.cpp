@@ -169,6 +169,40 @@ TEST_F(KeptSettingsTest, SettingsThatCannotBeWrittenLeaveTheGameAsItWas) {
     EXPECT_EQ(PieceTile(), 0) << "one colour is in force";
 }
 
+// The last name entered is offered, selected, at the next entry, in this run
+// and the next.
+TEST_F(KeptSettingsTest, TheLastNameEnteredIsOfferedSelectedNextTime) {
+    Open();
+    const auto endAGame = [this] {
+        StartGame(3, 2);
+        for (int row = 1; row <= 17; ++row)
+            for (int column = 1; column <= 7; ++column)
+                GameValue().board[static_cast<std::size_t>(CellIndex(column, row))] = 0;
+        Step(1);
+        HighScoreWindow* scores = window_->Scores().Window();
+        EXPECT_NE(scores, nullptr);
+        return scores;
+    };
+    HighScoreWindow* scores = endAGame();
+    ASSERT_NE(scores, nullptr);
+    QTest::qWait(0);
+    EXPECT_EQ(scores->NameBox().text(), "") << "nothing to offer yet";
+    QTest::keyClicks(&scores->NameBox(), "Ann");
+    QTest::keyClick(&scores->NameBox(), Qt::Key_Return);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the same run" : "the next run");
+        if (run == 1) Reopen();
+        scores = endAGame();
+        ASSERT_NE(scores, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scores->NameBox().text() == "Ann"; }, 10000));
+        EXPECT_EQ(scores->NameBox().selectedText(), "Ann");
+        EXPECT_EQ(window_->Scores().Table().NameBoxText(), "Ann") << "the table has what the box shows";
+        if (run == 0) QTest::keyClick(&scores->NameBox(), Qt::Key_Return);
+    }
+    QTest::keyClicks(&scores->NameBox(), "Bo");
+    EXPECT_EQ(scores->NameBox().text(), "Bo") << "the offer is replaced by typing";
+}
+
 // A game started with remembered options records them, so that the runner,
 // which starts from the fresh marks, plays it to the same end.
 TEST_F(KeptSettingsTest, ARecordingStartsWithTheRememberedOptionsAndChecks) {
