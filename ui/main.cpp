@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
         qunsetenv("QT_XCB_NO_MITSHM");
     }
     const QtMessageHandler standard = qInstallMessageHandler(SayNoDisplay);
+    vorlek::ui::FitScaleToScreen(argc, argv);
     QApplication app(argc, argv);
     qInstallMessageHandler(standard);
     for (const QString& message : std::exchange(startupMessages, {})) qWarning("%s", qPrintable(message));
