@@ -21,7 +21,7 @@ constexpr auto kKeys =
     "Left Right move  Up turn\n"
     "Down drop   Q one block\n"
     "F2 new game  F3 P pause\n"
-    "Ctrl+Q exit";
+    "Ctrl+Q exit F11 full screen";
 }  // namespace
 
 AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", owner) {

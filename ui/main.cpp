@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     if (prepared->recording) window.Record(std::move(prepared->recording));
     if (options->quitAfterFirstFrame)
         window.OnFirstFrame([] { QTimer::singleShot(0, [] { QCoreApplication::exit(0); }); });
-    window.show();
+    window.ShowAsKept();
     window.activateWindow();
     if (prepared->replay) {
         window.Watch(std::move(*prepared->replay));

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTime>
 
 #include <cstdio>
@@ -114,6 +115,7 @@ void MainWindow::Run(Handler handler) {
     Engine engine(game_, *platform_);
     handler(engine);
     view_->Show(game_);
+    if (stage_ != nullptr) stage_->update();
     // The Pause item shows whether the game waits, whoever paused it.
     Item(MenuItem::Pause).setChecked(game_.paused);
 }
@@ -280,6 +282,11 @@ void MainWindow::BuildMenus() {
     connect(pauseWhenAway_, &QAction::toggled, this, [this](bool on) {
         if (std::exchange(preferences_.pauseWhenAway, on) != on) Keep();
     });
+    fullScreen_ = options->addAction("Full Screen");
+    fullScreen_->setCheckable(true);
+    fullScreen_->setShortcut(QKeySequence(Qt::Key_F11));
+    fullScreen_->setShortcutContext(Qt::ApplicationShortcut);
+    connect(fullScreen_, &QAction::triggered, this, [this](bool on) { SetFullScreen(on); });
     ShowMarks();
 }
 
@@ -367,6 +374,7 @@ bool IsPauseKey(const QKeyEvent& event) {
 }  // namespace
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && stage_ != nullptr) return SetFullScreen(false);
     if (replay_) return;
     if (IsPauseKey(*event)) {
         if (!event->isAutoRepeat()) OnChosen(MenuItem::Pause);
@@ -378,6 +386,45 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
     if (replay_ || IsPauseKey(*event)) return;
     keys_.Release(event->key(), event->timestamp(), event->isAutoRepeat());
+}
+
+void MainWindow::ShowAsKept() {
+    if (preferences_.fullScreen) {
+        SetFullScreen(true);
+    } else {
+        show();
+    }
+}
+
+void MainWindow::SetFullScreen(bool on) {
+    fullScreen_->setChecked(on);
+    if (std::exchange(preferences_.fullScreen, on) != on) Keep();
+    if (on == (stage_ != nullptr)) {
+        if (on) showFullScreen();
+        return;
+    }
+    if (on) {
+        // The view keeps drawing the game, hidden; the stage shows its picture enlarged.
+        takeCentralWidget();
+        stage_ = new FullScreenStage(view_, this);
+        view_->setParent(stage_);
+        view_->hide();
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        setCentralWidget(stage_);
+        // Where no window manager answers the full-screen state, the window
+        // still takes the whole screen.
+        setGeometry(screen()->geometry());
+        showFullScreen();
+    } else {
+        takeCentralWidget();
+        view_->setParent(this);
+        setCentralWidget(view_);
+        view_->show();
+        delete std::exchange(stage_, nullptr);
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+        showNormal();
+    }
+    activateWindow();
 }
 
 void MainWindow::changeEvent(QEvent* event) {

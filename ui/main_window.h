@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "about_window.h"
+#include "full_screen_stage.h"
 #include "high_scores.h"
 #include "key_input.h"
 #include "main_view.h"
@@ -76,6 +77,12 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     QAction& Item(MenuItem item) const { return *items_[static_cast<std::size_t>(item)]; }
     // The window's own items, which the game and its recordings know nothing of.
     QAction& PauseWhenAwayItem() const { return *pauseWhenAway_; }
+    QAction& FullScreenItem() const { return *fullScreen_; }
+    // Shows the window as the player left it: in full screen or not.
+    void ShowAsKept();
+    // Full screen on or off; kept for the next start.
+    void SetFullScreen(bool on);
+    FullScreenStage* Stage() const { return stage_; }
     const Preferences& Kept() const { return preferences_; }
     AboutWindow* About() const { return about_; }
     HighScores& Scores() { return *highScores_; }
@@ -129,6 +136,8 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     std::unique_ptr<Replay> replay_;
     Preferences preferences_;
     QAction* pauseWhenAway_ = nullptr;
+    QAction* fullScreen_ = nullptr;
+    FullScreenStage* stage_ = nullptr;  // the client area while in full screen
     bool asking_ = false;             // the New Game box is open
     bool awayWhileAsking_ = false;    // the player turned away meanwhile
     std::optional<bool> lastAnswer_;
