@@ -1,5 +1,8 @@
 #include "about_window.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
+
 #include "fonts.h"
 #include "texts.h"
 
@@ -13,11 +16,18 @@ constexpr auto kCredits =
     "by the Vorlek team.\n"
     "Thank you for playing,\n"
     "and have a nice time!";
+// The keys, one line each within the window's width.
+constexpr auto kKeys =
+    "Left Right move  Up turn\n"
+    "Down drop   Q one block\n"
+    "F2 new game  F3 P pause\n"
+    "Ctrl+Q exit F11 full screen";
 }  // namespace
 
 AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", owner) {
-    // A window of its own, not a part of its owner's.
-    setWindowFlag(Qt::Window);
+    // A dialog of its owner: the window manager keeps it over the game, with
+    // no minimise or maximise button and no task-bar entry of its own.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setObjectName("aboutWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("About...");
@@ -30,9 +40,27 @@ AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", ow
 
     okButton_ = new QPushButton("OK", this);
     okButton_->setObjectName("okButton");
-    okButton_->setGeometry(96, 120, 113, 33);
+    AddLabel("keys", kKeys, {8, 118, 305, 76}, kSmallText);
+
+    okButton_->setGeometry(96, 198, 113, 33);
     okButton_->setFont(CourierBold(kSmallText));
     connect(okButton_, &QPushButton::clicked, this, &QWidget::close);
+    okButton_->setFocus();
+}
+
+void AboutWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // The keyboard goes back to the game.
+    if (parentWidget() != nullptr) parentWidget()->activateWindow();
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape: close(); return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: okButton_->click(); return;
+        default: TexturedWidget::keyPressEvent(event);
+    }
 }
 
 }  // namespace vorlek::ui

@@ -1,5 +1,6 @@
-// The About window: modeless, closed by its OK button, which ends it; the
-// main window that opens it owns it until then.
+// The About window: a modeless dialog of the main window, closed by its OK
+// button (Enter presses it) or Escape, which ends it; the main window that
+// opens it owns it until then. Below its text it lists the game's keys.
 #pragma once
 
 #include <QPushButton>
@@ -8,13 +9,17 @@
 
 namespace vorlek::ui {
 
-inline constexpr QSize kAboutClientSize{321, 160};  // the title label is 321 wide
+inline constexpr QSize kAboutClientSize{321, 240};  // the title label is 321 wide; the keys and OK below the text
 
 class AboutWindow final : public TexturedWidget {
   public:
     explicit AboutWindow(QWidget* owner);
 
     QPushButton& OkButton() const { return *okButton_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     QPushButton* okButton_;

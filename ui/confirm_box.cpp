@@ -11,7 +11,10 @@ std::unique_ptr<QMessageBox> MakeConfirmBox(QWidget* owner, const QString& text,
 }
 
 bool AskConfirmation(QWidget* owner, const QString& text, const QString& title) {
-    return MakeConfirmBox(owner, text, title)->exec() == QMessageBox::Yes;
+    const bool yes = MakeConfirmBox(owner, text, title)->exec() == QMessageBox::Yes;
+    // The game's keys go to the game again, whichever way the box was left.
+    if (owner != nullptr) owner->activateWindow();
+    return yes;
 }
 
 }  // namespace vorlek::ui

@@ -1,19 +1,38 @@
 #include "high_score_window.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 #include "fonts.h"
 #include "texts.h"
 #include "vorlek/recorded_game.h"
+#include "vorlek/score_file.h"
 
 namespace vorlek::ui {
 
 namespace {
 constexpr QColor kDesktopColour{0x3A, 0x6E, 0xA5};
+constexpr int kNoteText = 11;
 }  // namespace
 
-HighScoreWindow::HighScoreWindow(Events events)
-    : TexturedWidget("background-scores"), events_(std::move(events)) {
+HeldText SplitByScoreFile(const QString& text) {
+    HeldText split;
+    for (const char32_t cp : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&cp, 1);
+        const std::string utf8 = character.toStdString();
+        // The file holds the character when it reads back from its byte as it was.
+        const bool held = Utf8FromWindows1252(Windows1252FromUtf8(utf8)) == utf8;
+        (held ? split.held : split.refused) += character;
+    }
+    return split;
+}
+
+HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
+    : TexturedWidget("background-scores", owner), events_(std::move(events)) {
+    if (owner != nullptr)
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setObjectName("highScoreWindow");
     setWindowTitle("Hight Score");
     resize(kScoresClientSize);
@@ -44,15 +63,36 @@ HighScoreWindow::HighScoreWindow(Events events)
     connect(nameBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
         // A pasted line break or other control character becomes a blank in
         // the box itself, so the name saved and recorded is the one shown.
-        const QString plain = QString::fromStdString(script::ControlsAsBlanks(text.toStdString()));
+        // Characters the score file cannot hold are left out as they come,
+        // with a word under the box, so that what is saved is what is shown.
+        const HeldText split = SplitByScoreFile(text);
+        const QString plain = QString::fromStdString(script::ControlsAsBlanks(split.held.toStdString()));
         if (plain != text) {
-            const int cursor = nameBox_->cursorPosition();
+            const int cursor = nameBox_->cursorPosition() - static_cast<int>(text.size() - plain.size());
             nameBox_->setText(plain);
-            nameBox_->setCursorPosition(cursor);
+            nameBox_->setCursorPosition(std::max(0, cursor));
+        }
+        // The note stays while the box is open: the next key must not hide it unread.
+        if (!split.refused.isEmpty()) {
+            refusedNote_->setText("Not for the score file: " + split.refused);
+            refusedNote_->move(nameBox_->x(), nameBox_->y() + nameBox_->height());
+            refusedNote_->show();
+            refusedNote_->raise();
         }
         events_.nameEdited(plain);
     });
     connect(nameBox_, &QLineEdit::returnPressed, this, [this] { events_.ok(); });
+
+    refusedNote_ = new QLabel(this);
+    refusedNote_->setObjectName("refusedNote");
+    refusedNote_->setFont(CourierBold(kNoteText));
+    refusedNote_->setAutoFillBackground(true);
+    QPalette notePalette = refusedNote_->palette();
+    notePalette.setColor(QPalette::Window, kDesktopColour);
+    notePalette.setColor(QPalette::WindowText, Qt::white);
+    refusedNote_->setPalette(notePalette);
+    refusedNote_->resize(217, 14);
+    refusedNote_->hide();
 
     okButton_ = new QPushButton("OK", this);
     okButton_->setObjectName("okButton");
@@ -63,7 +103,11 @@ HighScoreWindow::HighScoreWindow(Events events)
 
 void HighScoreWindow::Draw(const HighScoreTable& table) {
     for (int r = 1; r <= kPlaces; ++r) {
-        NameLabel(r).setText(FromModel(table.NameText(r)));
+        // A name longer than its place ends in an ellipsis; the whole name is its tooltip.
+        const QString name = FromModel(table.NameText(r));
+        const QString shown = NameLabel(r).fontMetrics().elidedText(name, Qt::ElideRight, NameLabel(r).width());
+        NameLabel(r).setText(shown);
+        NameLabel(r).setToolTip(shown == name ? QString() : name);
         NameLabel(r).setVisible(table.NameShown(r));
         ScoreLabel(r).setText(FromModel(table.ScoreText(r)));
     }
@@ -72,12 +116,24 @@ void HighScoreWindow::Draw(const HighScoreTable& table) {
     const QString boxText = FromModel(table.NameBoxText());
     if (nameBox_->text() != boxText) nameBox_->setText(boxText);
     nameBox_->setVisible(table.NameBoxShown());
+    if (!table.NameBoxShown()) refusedNote_->hide();
 }
 
 void HighScoreWindow::FocusNameBox() {
     raise();
     activateWindow();
     nameBox_->setFocus();
+}
+
+void HighScoreWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: events_.ok(); return;
+        case Qt::Key_Escape:
+            if (!nameBox_->isVisible()) close();
+            return;
+        default: TexturedWidget::keyPressEvent(event);
+    }
 }
 
 void HighScoreWindow::closeEvent(QCloseEvent* event) {

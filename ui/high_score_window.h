@@ -12,6 +12,15 @@
 #include "vorlek/high_score_table.h"
 
 namespace vorlek::ui {
+// The characters of text that the score file can hold, in order, and those it cannot.
+struct HeldText {
+    QString held;
+    QString refused;
+};
+HeldText SplitByScoreFile(const QString& text);
+}  // namespace vorlek::ui
+
+namespace vorlek::ui {
 
 inline constexpr QSize kScoresClientSize{369, 361};  // the title's width; the OK button's bottom plus its margin
 
@@ -23,7 +32,9 @@ class HighScoreWindow final : public TexturedWidget {
         std::function<void(const QString&)> nameEdited;
     };
 
-    explicit HighScoreWindow(Events events);
+    // A dialog of owner, when there is one: kept over it by the window
+    // manager, with no minimise or maximise button and no task-bar entry.
+    explicit HighScoreWindow(Events events, QWidget* owner = nullptr);
 
     // Shows what the table holds now.
     void Draw(const HighScoreTable& table);
@@ -37,9 +48,14 @@ class HighScoreWindow final : public TexturedWidget {
     QLabel& ScoreLabel(int r) const { return *scoreLabels_[static_cast<std::size_t>(r)]; }
     QLineEdit& NameBox() const { return *nameBox_; }
     QPushButton& OkButton() const { return *okButton_; }
+    // The note under the name box that tells which typed characters were left out.
+    QLabel& RefusedNote() const { return *refusedNote_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter presses OK; Escape closes the table, but not an entry, whose
+    // name would be lost by a slip of the finger.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     static int RowTop(int r) { return 48 + 24 * r; }
@@ -48,6 +64,7 @@ class HighScoreWindow final : public TexturedWidget {
     std::array<QLabel*, kPlaces + 1> nameLabels_{};   // row 0 is the header
     std::array<QLabel*, kPlaces + 1> scoreLabels_{};
     QLineEdit* nameBox_;
+    QLabel* refusedNote_;
     QPushButton* okButton_;
 };
 

@@ -4,14 +4,15 @@
 #include <utility>
 
 #include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 
 #include "vorlek/recorded_game.h"
 
 namespace vorlek::ui {
 
-HighScores::HighScores(ScoreFiles files, EventHook eventHook, bool watchOnly)
-    : table_(std::move(files), *this), eventHook_(std::move(eventHook)), watchOnly_(watchOnly) {}
+HighScores::HighScores(ScoreFiles files, EventHook eventHook, bool watchOnly, QWidget* owner)
+    : table_(std::move(files), *this), eventHook_(std::move(eventHook)), watchOnly_(watchOnly), owner_(owner) {}
 
 HighScores::~HighScores() { Discard(); }
 
@@ -20,6 +21,15 @@ void HighScores::OfferHighScore(std::int16_t score) {
     Redraw();
     // An entry waits: the player's next keys are the name, not an OK.
     if (window_ && table_.Shown() && table_.NameBoxShown()) window_->FocusNameBox();
+    // The last name entered is offered, selected, so that one key replaces it.
+    // It comes as the player's typing once the event that ended the game is
+    // over, so that a recording holds it after that event.
+    if (!window_ || watchOnly_ || offeredName_.empty()) return;
+    QTimer::singleShot(0, window_.get(), [this] {
+        if (!window_ || !table_.NameBoxShown() || !table_.NameBoxText().empty()) return;
+        Type(offeredName_);
+        window_->NameBox().selectAll();
+    });
 }
 
 void HighScores::ShowTopTen() {
@@ -37,6 +47,7 @@ void HighScores::Type(const std::string& text) {
 
 void HighScores::PressOk() {
     Event("ok", [this] {
+        nameAtOk_ = table_.NameBoxShown() ? table_.NameBoxText() : std::string();
         table_.PressOk();
         Redraw();
     });
@@ -47,6 +58,12 @@ void HighScores::PressCloseBox() {
 }
 
 void HighScores::Discard() { window_.reset(); }
+
+void HighScores::OnSaved() {
+    if (nameAtOk_.empty()) return;
+    offeredName_ = nameAtOk_;
+    if (onNameSaved_) onNameSaved_(nameAtOk_);
+}
 
 void HighScores::Event(std::string_view line, const std::function<void()>& action) {
     if (eventHook_) {
@@ -74,7 +91,7 @@ void HighScores::OnShown() {
                     if (!watchOnly_) Type(text.toStdString());
                 },
         };
-        window_ = std::make_unique<HighScoreWindow>(std::move(events));
+        window_ = std::make_unique<HighScoreWindow>(std::move(events), owner_);
         if (watchOnly_) window_->WatchOnly();
         // The name box is still hidden here, so OK is the control that takes the focus.
         window_->FocusOk();
@@ -108,6 +125,7 @@ void HighScores::OnUnloaded() {
     // The window may be handling the click that unloaded it: it goes once that is done.
     window_->hide();
     window_.release()->deleteLater();
+    if (owner_ != nullptr) owner_->activateWindow();
 }
 
 void HighScores::Redraw() {

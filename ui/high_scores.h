@@ -22,12 +22,21 @@ class HighScores final : public HighScoreListener {
 
     // With watchOnly, the player's actions on the window are refused: a
     // recorded game plays on it.
-    explicit HighScores(ScoreFiles files, EventHook eventHook = {}, bool watchOnly = false);
+    // owner: the window the high-score window is a dialog of, and that takes
+    // the keyboard back when it goes.
+    explicit HighScores(ScoreFiles files, EventHook eventHook = {}, bool watchOnly = false, QWidget* owner = nullptr);
     ~HighScores() override;
     HighScores(const HighScores&) = delete;
     HighScores& operator=(const HighScores&) = delete;
 
     void OfferHighScore(std::int16_t score);  // a game ended
+    // The name the box offers, selected, when an entry opens (typed into it as
+    // the player would, so that a recording has it), and who hears of the
+    // name of an entry saved.
+    void OfferName(std::string name, std::function<void(const std::string&)> onSaved) {
+        offeredName_ = std::move(name);
+        onNameSaved_ = std::move(onSaved);
+    }
     void ShowTopTen();
     // What the window's controls do.
     void Type(const std::string& text);
@@ -42,7 +51,7 @@ class HighScores final : public HighScoreListener {
   private:
     void OnShown() override;
     void OnUnloaded() override;
-    void OnSaved() override {}
+    void OnSaved() override;
     // Told to the player in a box on the window, which keeps the entry.
     void OnSaveFailed(std::string_view reason) override;
     void Redraw();
@@ -51,6 +60,10 @@ class HighScores final : public HighScoreListener {
     HighScoreTable table_;
     EventHook eventHook_;
     bool watchOnly_;
+    QWidget* owner_;
+    std::string offeredName_;
+    std::function<void(const std::string&)> onNameSaved_;
+    std::string nameAtOk_;  // the name in the box when OK was pressed
     std::unique_ptr<HighScoreWindow> window_;  // while the table is loaded
 };
 

@@ -176,6 +176,7 @@ int main(int argc, char** argv) {
         qunsetenv("QT_XCB_NO_MITSHM");
     }
     const QtMessageHandler standard = qInstallMessageHandler(SayNoDisplay);
+    vorlek::ui::FitScaleToScreen(argc, argv);
     QApplication app(argc, argv);
     qInstallMessageHandler(standard);
     for (const QString& message : std::exchange(startupMessages, {})) qWarning("%s", qPrintable(message));
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
     if (prepared->recording) window.Record(std::move(prepared->recording));
     if (options->quitAfterFirstFrame)
         window.OnFirstFrame([] { QTimer::singleShot(0, [] { QCoreApplication::exit(0); }); });
-    window.show();
+    window.ShowAsKept();
     window.activateWindow();
     if (prepared->replay) {
         window.Watch(std::move(*prepared->replay));

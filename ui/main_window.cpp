@@ -6,11 +6,15 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTime>
+
+#include <cstdio>
 
 #include "confirm_box.h"
 #include "texts.h"
@@ -32,6 +36,8 @@ MainWindow::MainWindow(Surroundings surroundings)
       view_(new MainView(this)),
       keys_([this](int key) { OnKeyDown(KeyOf(key)); }, [this](int key) { OnKeyUp(KeyOf(key)); }) {
     FillDefaults();
+    preferences_ = surroundings_.settings.Load();
+    marks_ = preferences_.marks;
     setObjectName("mainWindow");
     setWindowTitle(Title());
     // A fixed frame with a close box only; still an ordinary top-level window,
@@ -49,6 +55,11 @@ MainWindow::MainWindow(Surroundings surroundings)
     platform_ = std::make_unique<WindowPlatform>(Parts());
 
     Run([](Engine& engine) { engine.OnLoad(); });
+
+    // Another program takes the keyboard: the player has turned away.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) PauseWhileAway();
+    });
 }
 
 PlatformParts MainWindow::Parts() {
@@ -61,9 +72,12 @@ PlatformParts MainWindow::Parts() {
         .owner = this,
         .confirm =
             [this](QWidget* owner, const QString& text, const QString& title) {
+                asking_ = !givenAnswer_ && !replay_;
                 const bool yes = givenAnswer_   ? *std::exchange(givenAnswer_, std::nullopt)
                                  : replay_ ? replay_->AnswerYes()
                                            : surroundings_.confirm(owner, text, title);
+                asking_ = false;
+                lastAnswer_ = yes;
                 if (recording_) recording_->Answer(yes);
                 return yes;
             },
@@ -101,6 +115,45 @@ void MainWindow::Run(Handler handler) {
     Engine engine(game_, *platform_);
     handler(engine);
     view_->Show(game_);
+    if (stage_ != nullptr) stage_->update();
+    // The Pause item shows whether the game waits, whoever paused it.
+    Item(MenuItem::Pause).setChecked(game_.paused);
+}
+
+void MainWindow::Record(std::unique_ptr<Recording> recording) {
+    recording_ = std::move(recording);
+    // The runner starts from a fresh window's marks; the clicks that give
+    // these come first in the recording.
+    const MenuMarks fresh;
+    for (const MenuEntry& entry : MenuEntries())
+        if (entry.option && marks_.Checked(entry.item) && !fresh.Checked(entry.item))
+            recording_->Event(recording_->Now(), script::MenuLine(entry.item));
+}
+
+void MainWindow::SetMarks(const MenuMarks& marks) {
+    for (const MenuEntry& entry : MenuEntries())
+        if (entry.option && marks.Checked(entry.item) && !marks_.Checked(entry.item)) Perform(entry.item);
+}
+
+void MainWindow::Keep() {
+    const Result<void> kept = surroundings_.settings.Save(preferences_);
+    // The game goes on as it is; the player hears of it once, on standard error.
+    if (!kept && !std::exchange(keepFailureTold_, true))
+        std::fprintf(stderr, "vorlek: the settings are not kept: %s\n", kept.Reason().c_str());
+}
+
+void MainWindow::PauseWhileAway() {
+    if (!preferences_.pauseWhenAway || replay_ || !GameInProgress(game_) || game_.paused || !game_.timerEnabled)
+        return;
+    // The New Game box is waiting for its answer: the pause comes after it,
+    // and only if the game goes on.
+    if (asking_) {
+        awayWhileAsking_ = true;
+        return;
+    }
+    // A pause that the player asked for, as the runner knows it.
+    keys_.Flush();
+    Perform(MenuItem::Pause);
 }
 
 template <typename Action>
@@ -153,8 +206,14 @@ std::string MainWindow::StateText() const {
 }
 
 std::unique_ptr<HighScores> MainWindow::ScoresWindow(const ScoreFiles& files, bool watchOnly) {
-    return std::make_unique<HighScores>(
-        files, [this](std::string_view line, const std::function<void()>& action) { Recorded(line, action); }, watchOnly);
+    auto scores = std::make_unique<HighScores>(
+        files, [this](std::string_view line, const std::function<void()>& action) { Recorded(line, action); }, watchOnly,
+        this);
+    scores->OfferName(preferences_.lastName.toStdString(), [this](const std::string& name) {
+        preferences_.lastName = QString::fromStdString(name);
+        Keep();
+    });
+    return scores;
 }
 
 // --- recorded games ------------------------------------------------------------------
@@ -164,6 +223,8 @@ void MainWindow::Watch(ReplayScript script) {
     platform_->HoldTimer(true);
     highScores_->Discard();
     highScores_ = ScoresWindow(replay_->Scores(), true);
+    // The recorded game starts from a fresh window's marks, as it was recorded.
+    SetMarks(MenuMarks());
     for (QAction* action : items_) action->setEnabled(false);
     Item(MenuItem::NewGame).setEnabled(true);
     Item(MenuItem::Exit).setEnabled(true);
@@ -179,6 +240,7 @@ void MainWindow::EndWatching() {
     highScores_->Discard();
     highScores_ = ScoresWindow(surroundings_.scores);
     replay_.reset();
+    SetMarks(preferences_.marks);
     setWindowTitle(Title());
     for (QAction* action : items_) action->setEnabled(true);
     platform_->HoldTimer(false);
@@ -209,6 +271,26 @@ void MainWindow::BuildMenus() {
         items_[static_cast<std::size_t>(entry.item)] = action;
         connect(action, &QAction::triggered, this, [this, item = entry.item] { OnChosen(item); });
     }
+    // The Pause item shows the pause, as a check mark set after every event.
+    Item(MenuItem::Pause).setCheckable(true);
+    // Ctrl+Q is Exit, as in the desktop's other programs.
+    Item(MenuItem::Exit).setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Item(MenuItem::Exit).setShortcutContext(Qt::ApplicationShortcut);
+
+    // The window's own settings: no game option, no script word.
+    QMenu* options = menus.at("Options");
+    options->addSeparator();
+    pauseWhenAway_ = options->addAction("Pause When Away");
+    pauseWhenAway_->setCheckable(true);
+    pauseWhenAway_->setChecked(preferences_.pauseWhenAway);
+    connect(pauseWhenAway_, &QAction::toggled, this, [this](bool on) {
+        if (std::exchange(preferences_.pauseWhenAway, on) != on) Keep();
+    });
+    fullScreen_ = options->addAction("Full Screen");
+    fullScreen_->setCheckable(true);
+    fullScreen_->setShortcut(QKeySequence(Qt::Key_F11));
+    fullScreen_->setShortcutContext(Qt::ApplicationShortcut);
+    connect(fullScreen_, &QAction::triggered, this, [this](bool on) { SetFullScreen(on); });
     ShowMarks();
 }
 
@@ -230,7 +312,15 @@ void MainWindow::OnChosen(MenuItem item) {
     }
     // A key released just before belongs before the item, and is handed on first.
     keys_.Flush();
+    // The About and Top 10 windows cover the game: it waits behind them.
+    if (item == MenuItem::About || item == MenuItem::TopTen) PauseWhileAway();
+    lastAnswer_.reset();
     Perform(item);
+    if (std::exchange(awayWhileAsking_, false) && lastAnswer_ == false) PauseWhileAway();
+    if (EntryOf(item).option && !replay_ && marks_ != preferences_.marks) {
+        preferences_.marks = marks_;
+        Keep();
+    }
 }
 
 void MainWindow::Perform(MenuItem item) {
@@ -266,6 +356,7 @@ void MainWindow::OnAbout() {
     if (!about_) about_ = new AboutWindow(this);
     about_->show();
     about_->raise();
+    about_->activateWindow();
 }
 
 void MainWindow::CloseOtherWindows() {
@@ -276,21 +367,84 @@ void MainWindow::CloseOtherWindows() {
 // --- keys and closing -------------------------------------------------------------------
 
 // The keys of a player who watches a recorded game do not reach it.
+// P is a second key for Pause, next to F3; it is not a shortcut of the item,
+// so that the name box still takes a typed P.
+namespace {
+
+bool IsPauseKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_P && (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+}
+
+}  // namespace
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (!replay_) return keys_.Press(event->key(), event->timestamp());
-    // Keys that steer the show; a held key steers it once.
-    if (event->isAutoRepeat()) return;
-    switch (event->key()) {
-        case Qt::Key_Space: replay_->TogglePause(); break;
-        case Qt::Key_Plus:
-        case Qt::Key_Equal: replay_->Faster(); break;
-        case Qt::Key_Minus: replay_->Slower(); break;
-        default: break;
+    if (event->key() == Qt::Key_Escape && stage_ != nullptr) return SetFullScreen(false);
+    if (replay_) {
+        // Keys that steer the show; a held key steers it once.
+        if (event->isAutoRepeat()) return;
+        switch (event->key()) {
+            case Qt::Key_Space: replay_->TogglePause(); break;
+            case Qt::Key_Plus:
+            case Qt::Key_Equal: replay_->Faster(); break;
+            case Qt::Key_Minus: replay_->Slower(); break;
+            default: break;
+        }
+        return;
     }
+    if (IsPauseKey(*event)) {
+        if (!event->isAutoRepeat()) OnChosen(MenuItem::Pause);
+        return;
+    }
+    keys_.Press(event->key(), event->timestamp());
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (!replay_) keys_.Release(event->key(), event->timestamp(), event->isAutoRepeat());
+    if (replay_ || IsPauseKey(*event)) return;
+    keys_.Release(event->key(), event->timestamp(), event->isAutoRepeat());
+}
+
+void MainWindow::ShowAsKept() {
+    if (preferences_.fullScreen) {
+        SetFullScreen(true);
+    } else {
+        show();
+    }
+}
+
+void MainWindow::SetFullScreen(bool on) {
+    fullScreen_->setChecked(on);
+    if (std::exchange(preferences_.fullScreen, on) != on) Keep();
+    if (on == (stage_ != nullptr)) {
+        if (on) showFullScreen();
+        return;
+    }
+    if (on) {
+        // The view keeps drawing the game, hidden; the stage shows its picture enlarged.
+        takeCentralWidget();
+        stage_ = new FullScreenStage(view_, this);
+        view_->setParent(stage_);
+        view_->hide();
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        setCentralWidget(stage_);
+        // Where no window manager answers the full-screen state, the window
+        // still takes the whole screen.
+        setGeometry(screen()->geometry());
+        showFullScreen();
+    } else {
+        takeCentralWidget();
+        view_->setParent(this);
+        setCentralWidget(view_);
+        view_->show();
+        delete std::exchange(stage_, nullptr);
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+        showNormal();
+    }
+    activateWindow();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) PauseWhileAway();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

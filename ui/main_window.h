@@ -16,11 +16,13 @@
 #include <QTimer>
 
 #include "about_window.h"
+#include "full_screen_stage.h"
 #include "high_scores.h"
 #include "key_input.h"
 #include "main_view.h"
 #include "recording.h"
 #include "replay.h"
+#include "settings.h"
 #include "vorlek/engine.h"
 #include "vorlek/window_model.h"
 #include "window_platform.h"
@@ -37,6 +39,7 @@ struct Surroundings {
     std::function<void()> reseed;
     ScoreFiles scores;
     std::function<void()> quit;
+    SettingsStore settings;  // where the player's choices are kept; the user's own unless named
 };
 
 class MainWindow final : public QMainWindow, private ReplayStage {
@@ -52,7 +55,9 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     void Perform(MenuItem item) override;
 
     // Every event from now on goes into the recording as well.
-    void Record(std::unique_ptr<Recording> recording) { recording_ = std::move(recording); }
+    // The options in force are written first, as the clicks that set them
+    // from a fresh window's marks, so that the recording replays from them.
+    void Record(std::unique_ptr<Recording> recording);
     // Shows a recorded game, with its own table, until the player starts a
     // game with New Game; the player's keys and other items do nothing meanwhile.
     void Watch(ReplayScript script);
@@ -71,6 +76,15 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     MainView& View() const { return *view_; }
     QTimer& GravityTimer() { return gravityTimer_; }
     QAction& Item(MenuItem item) const { return *items_[static_cast<std::size_t>(item)]; }
+    // The window's own items, which the game and its recordings know nothing of.
+    QAction& PauseWhenAwayItem() const { return *pauseWhenAway_; }
+    QAction& FullScreenItem() const { return *fullScreen_; }
+    // Shows the window as the player left it: in full screen or not.
+    void ShowAsKept();
+    // Full screen on or off; kept for the next start.
+    void SetFullScreen(bool on);
+    FullScreenStage* Stage() const { return stage_; }
+    const Preferences& Kept() const { return preferences_; }
     AboutWindow* About() const { return about_; }
     HighScores& Scores() { return *highScores_; }
 
@@ -78,6 +92,7 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     bool GravityRunning() const override { return game_.timerEnabled; }
@@ -96,6 +111,11 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     void BuildMenus();
     void OnChosen(MenuItem item);
     void ShowMarks();
+    // Clicks, as recorded menu events, the items that give the options marks.
+    void SetMarks(const MenuMarks& marks);
+    // A game in progress pauses, as F3 pauses it, when the player turns away.
+    void PauseWhileAway();
+    void Keep();
     void EndWatching();
     void OnExit();
     void OnAbout();
@@ -115,6 +135,14 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     QPointer<AboutWindow> about_;  // a child of this window, gone when closed
     std::unique_ptr<Recording> recording_;
     std::unique_ptr<Replay> replay_;
+    Preferences preferences_;
+    QAction* pauseWhenAway_ = nullptr;
+    QAction* fullScreen_ = nullptr;
+    FullScreenStage* stage_ = nullptr;  // the client area while in full screen
+    bool asking_ = false;             // the New Game box is open
+    bool awayWhileAsking_ = false;    // the player turned away meanwhile
+    std::optional<bool> lastAnswer_;
+    bool keepFailureTold_ = false;
     std::optional<bool> givenAnswer_;  // New Game's answer, asked before the show it ends was ended
 };
 

@@ -4,11 +4,13 @@
 #include <iterator>
 
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 
+#include "vorlek/score_file.h"
 #include "window_fixture.h"
 
 namespace vorlek::ui::test {
@@ -47,7 +49,9 @@ TEST_F(HighScoreWindowTest, AGameThatEndsOpensTheWindowWithTheNameBoxOverItsRowA
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Hight Score");
-    EXPECT_EQ(window->parentWidget(), nullptr);
+    // A dialog of the main window, which the game goes on behind.
+    EXPECT_EQ(window->parentWidget(), window_.get());
+    EXPECT_TRUE(window->isWindow());
     EXPECT_FALSE(window->isModal());
     EXPECT_EQ(window->focusWidget(), &window->NameBox());
 
@@ -232,6 +236,73 @@ TEST_F(UserScoresTest, AGameIsSavedIntoTheUsersDataFolder) {
     expected.resize(10, {"Anonymous", "0"});
     EXPECT_EQ(saved, Records(expected));
     EXPECT_EQ(FileBytes(), Records({{"Beside", "50"}})) << "the file beside the program is left alone";
+}
+
+// What the name box shows is what the file can hold and what is saved: a
+// character of no Windows-1252 byte is left out as it is typed or pasted,
+// and a note under the box names it.
+struct NameCase {
+    const char* name;
+    QString typed;
+    bool paste;
+    QString kept;
+    QString refused;  // empty: no note
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+
+class NameBoxTest : public HighScoreWindowTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NameBoxTest, RefusesWhatTheScoreFileCannotHoldWithANoteAndSavesWhatItShows) {
+    const NameCase& c = GetParam();
+    EndAGame();
+    HighScoreWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    QTest::keyClicks(&window->NameBox(), "A");
+    if (c.paste) {
+        QGuiApplication::clipboard()->setText(c.typed);
+        QTest::keyClick(&window->NameBox(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        // One key per character, as a keyboard layout of that script sends it.
+        for (const char32_t cp : c.typed.toUcs4()) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&cp, 1));
+            QApplication::sendEvent(&window->NameBox(), &key);
+        }
+    }
+    EXPECT_EQ(window->NameBox().text(), "A" + c.kept);
+    EXPECT_EQ(window->RefusedNote().isVisible(), !c.refused.isEmpty());
+    if (!c.refused.isEmpty()) {
+        EXPECT_TRUE(window->RefusedNote().text().endsWith(c.refused)) << window->RefusedNote().text().toStdString();
+        EXPECT_EQ(window->RefusedNote().y(), window->NameBox().y() + window->NameBox().height()) << "under the box";
+    }
+    QTest::keyClick(&window->NameBox(), Qt::Key_Return);
+    std::vector<std::pair<std::string, std::string>> expected{{Windows1252FromUtf8(("A" + c.kept).toStdString()), "10"}};
+    expected.resize(10, {"Anonymous", "0"});
+    EXPECT_EQ(FileBytes(), Records(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameBoxTest,
+    ::testing::Values(NameCase{"Polish", QString::fromUtf8("Łukasz"), false, "ukasz", QString::fromUtf8("Ł")},
+                      NameCase{"Chinese", QString::fromUtf8("李"), false, "", QString::fromUtf8("李")},
+                      NameCase{"CyrillicPasted", QString::fromUtf8("Зоя"), true, "", QString::fromUtf8("Зоя")},
+                      NameCase{"EmojiPasted", QString::fromUtf8("nn😀!"), true, "nn!", QString::fromUtf8("😀")},
+                      NameCase{"Windows1252Letters", QString::fromUtf8("ë € œ Ž"), false, QString::fromUtf8("ë € œ Ž"), ""}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+
+TEST_F(HighScoreWindowTest, ALongNameEndsInAnEllipsisWithTheWholeNameAsTooltip) {
+    const std::string longName(60, 'W');
+    WriteFile(Records({{longName, "500"}, {"Bo", "5"}}));
+    Trigger(MenuItem::TopTen);
+    HighScoreWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    const QLabel& first = window->NameLabel(1);
+    EXPECT_TRUE(first.text().endsWith(QString::fromUtf8("…"))) << first.text().toStdString();
+    EXPECT_TRUE(first.text().startsWith("WWW"));
+    EXPECT_LE(first.fontMetrics().horizontalAdvance(first.text()), first.width());
+    EXPECT_EQ(first.toolTip().toStdString(), longName);
+    EXPECT_EQ(window->NameLabel(2).text(), "Bo");
+    EXPECT_TRUE(window->NameLabel(2).toolTip().isEmpty());
 }
 
 }  // namespace

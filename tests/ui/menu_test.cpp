@@ -25,8 +25,8 @@ TEST_F(MenuTest, ItemsCarryTheirCaptionsShortcutsAndStartingMarks) {
     };
     const std::vector<Expected> items{
         {MenuItem::NewGame, "New Game", QKeySequence(Qt::Key_F2), false, false},
-        {MenuItem::Pause, "Pause", QKeySequence(Qt::Key_F3), false, false},
-        {MenuItem::Exit, "Exit", {}, false, false},
+        {MenuItem::Pause, "Pause", QKeySequence(Qt::Key_F3), true, false},
+        {MenuItem::Exit, "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q), false, false},
         {MenuItem::Sound, "Sound", {}, true, true},
         {MenuItem::NoSound, "No Sound", {}, true, false},
         {MenuItem::AllLevels, "Game With All Levels", {}, true, false},
@@ -236,6 +236,8 @@ TEST_F(OwnBoxTest, YesStartsTheNewGameAtOnce) {
 }
 
 TEST_F(MenuTest, AboutOpensBesideTheRunningGameAndOkClosesIt) {
+    // With Pause When Away the game would wait behind the window (away_test.cpp).
+    window_->PauseWhenAwayItem().trigger();
     QueueTypes({3, 2});
     Trigger(MenuItem::NewGame);
     Trigger(MenuItem::About);

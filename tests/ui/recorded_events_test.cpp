@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTest>
@@ -66,6 +67,7 @@ class RecordedEventsTest : public WindowFixture, public ::testing::WithParamInte
     HighScoreWindow& Scores() { return *window_->Scores().Window(); }
 
     bool& Answer() { return answer_; }
+    MainWindow& Window() { return *window_; }
     void Choose(MenuItem item) { Trigger(item); }
 
   private:
@@ -110,12 +112,64 @@ std::vector<EventCase> Cases() {
              QTest::mouseClick(&t.Scores().OkButton(), Qt::LeftButton);
          },
          "ok"},
+        {"OfferedLastName",
+         [](RecordedEventsTest& t) {
+             t.EndTheGame();
+             QTest::keyClicks(&t.Scores().NameBox(), "Zed");
+             QTest::mouseClick(&t.Scores().OkButton(), Qt::LeftButton);
+             t.EndTheGame();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.Scores().NameBox().text() == "Zed"; }, 10000));
+             QTest::mouseClick(&t.Scores().OkButton(), Qt::LeftButton);
+         },
+         "type Zed"},
         {"PressCloseBox",
          [](RecordedEventsTest& t) {
              t.EndTheGame();
              t.Scores().close();
          },
          "close"},
+        {"EnterInTopTen",
+         [](RecordedEventsTest& t) {
+             t.Play();
+             t.Choose(MenuItem::TopTen);
+             QTest::keyClick(&t.Scores(), Qt::Key_Return);
+         },
+         "ok"},
+        {"EscapeInTopTen",
+         [](RecordedEventsTest& t) {
+             t.Play();
+             t.Choose(MenuItem::TopTen);
+             QTest::keyClick(&t.Scores(), Qt::Key_Escape);
+         },
+         "close"},
+        // A pause the window makes by itself is recorded as the Pause it is.
+        {"Minimised",
+         [](RecordedEventsTest& t) {
+             t.Play();
+             t.Window().showMinimized();
+         },
+         "menu mnuPause"},
+        {"FocusLost",
+         [](RecordedEventsTest& t) {
+             t.Play();
+             emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+         },
+         "menu mnuPause"},
+        {"PauseKeyP",
+         [](RecordedEventsTest& t) {
+             t.Play();
+             t.Key(QEvent::KeyPress, Qt::Key_P);
+             t.Key(QEvent::KeyRelease, Qt::Key_P);
+         },
+         "menu mnuPause"},
+        {"CtrlQ",
+         [](RecordedEventsTest& t) {
+             t.Play();
+             t.Window().activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&t.Window()));
+             QTest::keyClick(&t.Window(), Qt::Key_Q, Qt::ControlModifier);
+         },
+         "menu mnuEnd"},
     };
     // Every item of the menu bar, but Exit, which ends every case.
     for (const MenuEntry& entry : MenuEntries()) {
@@ -134,7 +188,7 @@ std::vector<EventCase> Cases() {
 TEST_P(RecordedEventsTest, IsRecordedAndReplaysToTheSameEnd) {
     GetParam().play(*this);
     if (HasFatalFailure()) return;
-    Trigger(MenuItem::Exit);
+    if (quits_ == 0) Trigger(MenuItem::Exit);
     const std::string text = Text();
     EXPECT_TRUE(Recorded(GetParam().line)) << "no line '" << GetParam().line << "' in:\n" << text;
     QProcess check;

@@ -277,6 +277,33 @@ TEST_F(WatchTest, ThePlayersKeysAndItemsDoNothingAndNewGameEndsTheShow) {
     EXPECT_TRUE(window_->Item(MenuItem::Pause).isEnabled());
 }
 
+// A recorded game starts from the fresh marks, as the runner does, whatever
+// the player keeps; the player's own come back when the show ends.
+TEST_F(WatchTest, TheGameShownHasTheFreshMarksAndThePlayersComeBackAfter) {
+    Trigger(MenuItem::OneColour);
+    Trigger(MenuItem::AllLevels);
+    window_.reset();
+    Open();
+    ASSERT_TRUE(window_->Item(MenuItem::OneColour).isChecked());
+    Watch("at 0\nrnd 0.36 0.5\nmenu mnuNew\nat 0\ntick\nat 600000\ntick\n");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return GameValue().state.blockY[0] == 18; }, 5000));
+    const GameState& state = GameValue().state;
+    EXPECT_EQ(GameValue().board[static_cast<std::size_t>(CellIndex(state.blockX[0], state.blockY[0]))], 2)
+        << "the T-shaped piece in its own colour";
+    EXPECT_EQ(Readout(Label::Level).text(), "No level");
+    EXPECT_TRUE(window_->Item(MenuItem::DifferentColours).isChecked());
+
+    QueueTypes({5, 6});
+    Trigger(MenuItem::NewGame);
+    ASSERT_EQ(window_->Watched(), nullptr);
+    EXPECT_TRUE(window_->Item(MenuItem::OneColour).isChecked());
+    EXPECT_TRUE(window_->Item(MenuItem::AllLevels).isChecked());
+    EXPECT_EQ(Readout(Label::Level).text(), "1");
+    window_.reset();
+    Open();
+    EXPECT_TRUE(window_->Item(MenuItem::OneColour).isChecked()) << "the show changed what is kept";
+}
+
 TEST_F(WatchTest, TheNameEntryOfTheGameShownTakesNoTypingOfThePlayer) {
     // Squares in column 3 until the game ends; its entry is typed and then the show waits.
     std::string events = "at 0\nrnd";

@@ -56,7 +56,8 @@ TEST(SoundFolderMissing, TheGameGoesOn) {
                             .random = [&draws] { return (draws++ % 7) / 7.0 + 0.01; },
                             .reseed = [] {},
                             .scores = {std::filesystem::path(emptyFolder.path().toStdString()) / "Scores.sys", {}, false},
-                            .quit = [] {}});
+                            .quit = [] {},
+                            .settings = SettingsStore(emptyFolder.filePath("settings.ini"))});
     window.Perform(MenuItem::NewGame);
     for (int i = 0; i < 60; ++i) window.OnGravityTick();
     EXPECT_GT(window.GameValue().score, 20) << "pieces landed and new ones came";

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include "scaling.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    // No window of the tests, nor any program they start, reads or writes the
+    // user's own settings.
+    QTemporaryDir config;
+    if (!config.isValid()) return 1;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     vorlek::ui::RoundScaleToWholePixels();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -34,6 +34,7 @@ Surroundings WindowFixture::Hooks() {
         .reseed = [] {},
         .scores = ScoreFiles{ScoresFile(), {}, false},
         .quit = [this] { ++quits_; },
+        .settings = SettingsStore(SettingsFile()),
     };
 }
 

@@ -42,6 +42,8 @@ class WindowFixture : public ::testing::Test {
     // release it still holds back, as it would at the end of its hold-back.
     void HandOnHeldRelease();
     std::filesystem::path ScoresFile() const;
+    // The settings the window keeps, in the test's own folder.
+    QString SettingsFile() const { return dir_.filePath("settings.ini"); }
 
     bool openInSetUp_ = true;
     QTemporaryDir dir_;

@@ -1,0 +1,240 @@
+// The player's choices are kept between runs, per user, and nothing in the
+// settings file can stop the game from starting: a file that is missing,
+// garbled or cannot be written leaves the fresh marks.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "settings.h"
+#include "vorlek/script_names.h"
+#include "program_files.h"
+#include "window_fixture.h"
+
+namespace vorlek::ui::test {
+namespace {
+
+void Write(const QString& file, const QByteArray& bytes) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(bytes), bytes.size());
+}
+
+MenuMarks MarksAfter(std::initializer_list<MenuItem> clicks) {
+    MenuMarks marks;
+    for (MenuItem item : clicks) marks.Click(item);
+    return marks;
+}
+
+struct FileCase {
+    const char* name;
+    QByteArray bytes;
+    Preferences expected;
+};
+
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
+
+class SettingsFileTest : public ::testing::TestWithParam<FileCase> {
+  protected:
+    QTemporaryDir dir_;
+};
+
+std::vector<FileCase> FileCases() {
+    Preferences allLevels;
+    allLevels.marks = MarksAfter({MenuItem::AllLevels});
+    Preferences kept{MarksAfter({MenuItem::NoSound, MenuItem::AllLevels, MenuItem::OneColour}), false, true, "Zoë"};
+    return {
+        {"Empty", "", Preferences{}},
+        {"Garbage", QByteArray("\x00\xff[[[=\n\x01=\x02\n[options\nsound", 30), Preferences{}},
+        // Words the program never writes are not taken for true.
+        {"WordsThatAreNoFlags",
+         "[options]\nsound=no\nallLevels=1\ndifferentColours=\n[window]\npauseWhenAway=maybe\nfullScreen=yes\n",
+         Preferences{}},
+        {"OneGoodValueAmongBadOnes", "[options]\nsound=2\nallLevels=true\n[window]\nfullScreen=@Invalid()\n", allLevels},
+        {"EverythingAsWritten",
+         "[options]\nsound=false\nallLevels=true\ndifferentColours=false\n[window]\npauseWhenAway=false\n"
+         "fullScreen=true\n[highScores]\nlastName=Zo\xc3\xab\n",
+         kept},
+    };
+}
+
+TEST_P(SettingsFileTest, GivesWhatItHoldsAndTheFreshStartForTheRest) {
+    const QString file = dir_.filePath("settings.ini");
+    Write(file, GetParam().bytes);
+    EXPECT_EQ(SettingsStore(file).Load(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTest, ::testing::ValuesIn(FileCases()),
+                         [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+
+TEST(SettingsStore, KeepsEverySettingAcrossASaveAndALoad) {
+    QTemporaryDir dir;
+    const SettingsStore store(dir.filePath("sub/settings.ini"));
+    EXPECT_EQ(store.Load(), Preferences{}) << "a missing file gives the fresh start";
+    std::vector<Preferences> all;
+    all.push_back(Preferences{});
+    all.push_back({MarksAfter({MenuItem::NoSound}), true, false, "Łukasz, \"Ann\" = ;x"});
+    all.push_back({MarksAfter({MenuItem::AllLevels, MenuItem::OneColour}), false, true, ""});
+    for (const Preferences& preferences : all) {
+        SCOPED_TRACE(preferences.lastName.toStdString());
+        const Result<void> saved = store.Save(preferences);
+        ASSERT_TRUE(saved) << saved.Reason();
+        EXPECT_EQ(store.Load(), preferences);
+    }
+}
+
+TEST(SettingsStore, AFileThatCannotBeReadOrWrittenCostsOnlyTheSettings) {
+    QTemporaryDir dir;
+    // A plain file stands where the folder should be: nothing can be made
+    // under it, not even by root.
+    Write(dir.filePath("blocked"), "a file, not a folder");
+    const SettingsStore blocked(dir.filePath("blocked/settings.ini"));
+    const Result<void> saved = blocked.Save({MarksAfter({MenuItem::AllLevels}), false, true, "Ann"});
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.Reason().find("settings.ini"), std::string::npos) << saved.Reason();
+    EXPECT_EQ(blocked.Load(), Preferences{});
+    // A folder where the file should be.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
+    EXPECT_EQ(SettingsStore(dir.filePath("folder.ini")).Load(), Preferences{});
+}
+
+TEST(SettingsStore, TheUsersOwnFileIsInTheXdgConfigFolder) {
+    // The tests' main points XDG_CONFIG_HOME at a scratch folder.
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    ASSERT_FALSE(config.isEmpty());
+    EXPECT_EQ(SettingsStore().File(), config + "/vorlek/vorlek.ini");
+}
+
+class KeptSettingsTest : public WindowFixture {
+  protected:
+    void SetUp() override {
+        openInSetUp_ = false;
+        WindowFixture::SetUp();
+    }
+    void Reopen() {
+        window_.reset();
+        Open();
+    }
+    // The tile the falling piece is painted with, once a step has drawn it.
+    int PieceTile() {
+        Step();
+        const GameState& state = GameValue().state;
+        return GameValue().board[static_cast<std::size_t>(CellIndex(state.blockX[0], state.blockY[0]))];
+    }
+    std::vector<MenuItem> Marked() const {
+        std::vector<MenuItem> marked;
+        for (const MenuEntry& entry : MenuEntries())
+            if (window_->Item(entry.item).isChecked()) marked.push_back(entry.item);
+        return marked;
+    }
+};
+
+TEST_F(KeptSettingsTest, ChoicesAreShownAgainAtTheNextStart) {
+    Open();
+    EXPECT_TRUE(window_->PauseWhenAwayItem().isChecked()) << "on at the first start";
+    for (MenuItem item : {MenuItem::NoSound, MenuItem::AllLevels, MenuItem::OneColour}) Trigger(item);
+    window_->PauseWhenAwayItem().trigger();
+    Reopen();
+    EXPECT_EQ(Marked(), std::vector<MenuItem>({MenuItem::NoSound, MenuItem::AllLevels, MenuItem::OneColour}));
+    EXPECT_FALSE(window_->PauseWhenAwayItem().isChecked());
+    // The engine reads the remembered marks: one colour paints the T-shaped piece grey.
+    StartGame(3, 2);
+    EXPECT_EQ(PieceTile(), 0);
+    EXPECT_EQ(Readout(Label::Level).text(), "1");
+
+    for (MenuItem item : {MenuItem::Sound, MenuItem::FirstLevelOnly, MenuItem::DifferentColours}) Trigger(item);
+    window_->PauseWhenAwayItem().trigger();
+    Reopen();
+    EXPECT_EQ(Marked(), std::vector<MenuItem>({MenuItem::Sound, MenuItem::FirstLevelOnly, MenuItem::DifferentColours}));
+    EXPECT_TRUE(window_->PauseWhenAwayItem().isChecked());
+}
+
+TEST_F(KeptSettingsTest, SettingsThatCannotBeWrittenLeaveTheGameAsItWas) {
+    Write(dir_.filePath("blocked"), "a file, not a folder");
+    Surroundings hooks = Hooks();
+    hooks.settings = SettingsStore(dir_.filePath("blocked/settings.ini"));
+    window_ = std::make_unique<MainWindow>(std::move(hooks));
+    window_->show();
+    Trigger(MenuItem::OneColour);
+    window_->PauseWhenAwayItem().trigger();
+    EXPECT_TRUE(window_->Item(MenuItem::OneColour).isChecked());
+    EXPECT_FALSE(window_->Kept().pauseWhenAway);
+    StartGame(3, 2);
+    EXPECT_EQ(PieceTile(), 0) << "one colour is in force";
+}
+
+// The last name entered is offered, selected, at the next entry, in this run
+// and the next.
+TEST_F(KeptSettingsTest, TheLastNameEnteredIsOfferedSelectedNextTime) {
+    Open();
+    const auto endAGame = [this] {
+        StartGame(3, 2);
+        for (int row = 1; row <= 17; ++row)
+            for (int column = 1; column <= 7; ++column)
+                GameValue().board[static_cast<std::size_t>(CellIndex(column, row))] = 0;
+        Step(1);
+        HighScoreWindow* scores = window_->Scores().Window();
+        EXPECT_NE(scores, nullptr);
+        return scores;
+    };
+    HighScoreWindow* scores = endAGame();
+    ASSERT_NE(scores, nullptr);
+    QTest::qWait(0);
+    EXPECT_EQ(scores->NameBox().text(), "") << "nothing to offer yet";
+    QTest::keyClicks(&scores->NameBox(), "Ann");
+    QTest::keyClick(&scores->NameBox(), Qt::Key_Return);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the same run" : "the next run");
+        if (run == 1) Reopen();
+        scores = endAGame();
+        ASSERT_NE(scores, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scores->NameBox().text() == "Ann"; }, 10000));
+        EXPECT_EQ(scores->NameBox().selectedText(), "Ann");
+        EXPECT_EQ(window_->Scores().Table().NameBoxText(), "Ann") << "the table has what the box shows";
+        if (run == 0) QTest::keyClick(&scores->NameBox(), Qt::Key_Return);
+    }
+    QTest::keyClicks(&scores->NameBox(), "Bo");
+    EXPECT_EQ(scores->NameBox().text(), "Bo") << "the offer is replaced by typing";
+}
+
+// A game started with remembered options records them, so that the runner,
+// which starts from the fresh marks, plays it to the same end.
+TEST_F(KeptSettingsTest, ARecordingStartsWithTheRememberedOptionsAndChecks) {
+    Open();
+    Trigger(MenuItem::AllLevels);
+    Trigger(MenuItem::OneColour);
+    Reopen();
+    const std::filesystem::path file = std::filesystem::path(dir_.path().toStdString()) / "game.vorlek";
+    auto recording = Recording::Start(file, {ScoresFile()}, StartingBytes(ScoreFiles{ScoresFile(), {}, false}));
+    ASSERT_TRUE(recording) << recording.Reason();
+    window_->Record(std::move(*recording));
+    StartGame(3, 2);
+    Step(3);
+    Trigger(MenuItem::Exit);
+
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::size_t wl = text.find("\nmenu mnuWL\n"), fon = text.find("\nmenu mnuFon\n"),
+                      start = text.find("\nmenu mnuNew\n");
+    ASSERT_NE(wl, std::string::npos) << text;
+    ASSERT_NE(fon, std::string::npos) << text;
+    ASSERT_NE(start, std::string::npos) << text;
+    EXPECT_LT(wl, start);
+    EXPECT_LT(fon, start);
+    EXPECT_NE(text.find("mnuWL=-1"), std::string::npos) << "the end state shows the option:\n" << text;
+
+    QProcess check;
+    check.start(VORLEK_SCRIPT_PROGRAM, {"--check", QString::fromStdString(file.string())});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+    EXPECT_EQ(check.readAllStandardOutput().toStdString(), "replay matches\n") << text;
+}
+
+}  // namespace
+}  // namespace vorlek::ui::test

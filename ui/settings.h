@@ -1,0 +1,44 @@
+// What the player chose, kept between runs in the user's own settings file
+// (an INI file in the XDG config folder): the three options, the window's own
+// settings and the last name entered for a high score. The headless runner
+// never reads it; a window that plays a recorded game starts from the fresh
+// marks, as the recording does.
+#pragma once
+
+#include <QString>
+
+#include "vorlek/result.h"
+#include "vorlek/window_model.h"
+
+namespace vorlek::ui {
+
+struct Preferences {
+    MenuMarks marks;            // the options' check marks
+    bool pauseWhenAway = true;  // pause a game in progress when the player turns away from it
+    bool fullScreen = false;
+    QString lastName;           // offered in the name box at the next high score
+
+    bool operator==(const Preferences&) const = default;
+};
+
+class SettingsStore {
+  public:
+    // The user's own settings file; file names another one (tests, a
+    // scratch folder).
+    SettingsStore() = default;
+    explicit SettingsStore(QString file) : file_(std::move(file)) {}
+
+    // What is kept: a value that is missing, or is not one the program wrote,
+    // keeps its fresh start; a file that cannot be read gives them all.
+    Preferences Load() const;
+    // Writes all of it; fails, with the reason, when the file cannot be written.
+    Result<void> Save(const Preferences& preferences) const;
+
+    // The file read and written.
+    QString File() const;
+
+  private:
+    QString file_;  // empty: the user's own
+};
+
+}  // namespace vorlek::ui
