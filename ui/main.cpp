@@ -53,7 +53,7 @@ void PrintHelp(const Options& options) {
     std::printf("%s\n"
                 "VORLEK Classic 2.0: pieces of four blocks fall into a well; fill rows to remove them.\n"
                 "Left and Right move a piece, Up turns it, Down drops it, Q makes it a single block;\n"
-                "F2 starts a new game, F3 pauses it.\n\n"
+                "F2 starts a new game, F3 or P pauses it, F11 shows it full screen, Ctrl+Q ends it.\n\n"
                 "  --scores FILE   keep the high scores in FILE\n"
                 "  --record FILE   record the game into FILE, to be replayed later\n"
                 "  --replay FILE   show the game recorded in FILE: Space pauses it, + and - change\n"
