@@ -45,13 +45,16 @@ class SettingsFileTest : public ::testing::TestWithParam<FileCase> {
     QTemporaryDir dir_;
 };
 
+// Bytes no settings file holds, a NUL among them.
+constexpr char kGarbage[] = "\x00\xff[[[=\n\x01=\x02\n[options\nsound";
+
 std::vector<FileCase> FileCases() {
     Preferences allLevels;
     allLevels.marks = MarksAfter({MenuItem::AllLevels});
     Preferences kept{MarksAfter({MenuItem::NoSound, MenuItem::AllLevels, MenuItem::OneColour}), false, true, "Zoë"};
     return {
         {"Empty", "", Preferences{}},
-        {"Garbage", QByteArray("\x00\xff[[[=\n\x01=\x02\n[options\nsound", 30), Preferences{}},
+        {"Garbage", QByteArray(kGarbage, sizeof kGarbage - 1), Preferences{}},
         // Words the program never writes are not taken for true.
         {"WordsThatAreNoFlags",
          "[options]\nsound=no\nallLevels=1\ndifferentColours=\n[window]\npauseWhenAway=maybe\nfullScreen=yes\n",
