@@ -216,7 +216,8 @@ TEST_F(SoundPlayerTest, EachCueSoundsWholeAndOnce) {
     EXPECT_NEAR(static_cast<double>(afterSync - shortSound) / static_cast<double>(shortSound), 4.0, 0.5);
 
     player.PlayAsync(longTone);
-    std::this_thread::sleep_for(300ms);
+    // The next cue would replace the tone: it goes once the tone has sounded whole.
+    static_cast<void>(WaitUntil([&] { return 8 * (reader_->Sound() - afterSync) >= 7 * 4 * shortSound; }));
     const std::size_t afterAsync = SoundBytes(player);
     EXPECT_NEAR(static_cast<double>(afterAsync - afterSync) / static_cast<double>(shortSound), 4.0, 0.5);
 }

@@ -188,7 +188,7 @@ TEST_F(KeptSettingsTest, TheLastNameEnteredIsOfferedSelectedNextTime) {
     };
     HighScoreWindow* scores = endAGame();
     ASSERT_NE(scores, nullptr);
-    QTest::qWait(0);
+    QCoreApplication::processEvents();  // an offer posted with the window would be in the box now
     EXPECT_EQ(scores->NameBox().text(), "") << "nothing to offer yet";
     QTest::keyClicks(&scores->NameBox(), "Ann");
     QTest::keyClick(&scores->NameBox(), Qt::Key_Return);
