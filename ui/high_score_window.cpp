@@ -66,7 +66,7 @@ HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
         // Characters the score file cannot hold are left out as they come,
         // with a word under the box, so that what is saved is what is shown.
         const HeldText split = SplitByScoreFile(text);
-        const QString plain = QString::fromStdString(script::ControlsAsBlanks(split.held.toStdString()));
+        const QString plain = QString::fromStdString(ControlsAsBlanks(split.held.toStdString()));
         if (plain != text) {
             const int cursor = nameBox_->cursorPosition() - static_cast<int>(text.size() - plain.size());
             nameBox_->setText(plain);

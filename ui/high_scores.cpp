@@ -39,7 +39,7 @@ void HighScores::ShowTopTen() {
 
 void HighScores::Type(const std::string& text) {
     // What is recorded is what the table gets.
-    Event(script::TypeLine(text), [this, plain = script::ControlsAsBlanks(text)] {
+    Event(script::TypeLine(text), [this, plain = ControlsAsBlanks(text)] {
         table_.EditName(plain);
         Redraw();
     });
@@ -111,7 +111,7 @@ void HighScores::OnSaveFailed(std::string_view reason) {
                                 QMessageBox::NoButton, window_.get());
     QPushButton* again = watchOnly_ ? nullptr : box->addButton("Try again", QMessageBox::AcceptRole);
     box->addButton(watchOnly_ ? QMessageBox::Ok : QMessageBox::Cancel);
-    box->setDefaultButton(again != nullptr ? again : box->button(QMessageBox::Ok) ? qobject_cast<QPushButton*>(box->button(QMessageBox::Ok)) : nullptr);
+    box->setDefaultButton(again != nullptr ? again : qobject_cast<QPushButton*>(box->button(QMessageBox::Ok)));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, window_.get(), [this, box, again] {

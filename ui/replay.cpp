@@ -1,6 +1,5 @@
 #include "replay.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <limits>
@@ -26,16 +25,9 @@ Result<ReplayScript> ReadReplay(const std::filesystem::path& file) {
     if (!source->Rewind()) return Failure{source->Error()};
     Result<ScratchFolder> scratch = ScratchFolder::Make("vorlek-replay");
     if (!scratch) return Failure{scratch.Reason()};
-    const std::filesystem::path table = scratch->Path() / "Scores.sys";
-    if (top->scoreBytes && !top->scoreBytes->empty()) {
-        const std::string& bytes = *top->scoreBytes;
-        QFile copy(QFile::decodeName(table.c_str()));
-        if (!copy.open(QIODevice::WriteOnly) ||
-            copy.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-            !copy.flush())
-            return Failure{table.string() + ": " + copy.errorString().toStdString()};
-    }
-    return ReplayScript{std::move(*source), std::move(*scratch), ScoreFiles{table, {}, false}};
+    const Result<std::filesystem::path> table = scratch->Table(top->scoreBytes.value_or(""));
+    if (!table) return Failure{table.Reason()};
+    return ReplayScript{std::move(*source), std::move(*scratch), ScoreFiles{*table, {}, false}};
 }
 
 Replay::Replay(ReplayScript script, ReplayStage& stage) : script_(std::move(script)), stage_(stage) {

@@ -1,5 +1,7 @@
 #include "vorlek/score_file.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <limits>
 
@@ -222,23 +224,27 @@ std::string FirstCharacters(std::string_view text, std::size_t count) {
     return std::string(text.substr(0, end));
 }
 
-std::string CommittedName(std::string_view typed) {
-    std::string name;
-    name.reserve(typed.size());
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(typed[i]);
-        if (byte == kQuote) {
-            name += '\'';
-        } else if (byte < 0x20 || byte == 0x7F) {
-            name += ' ';
-        } else if (byte == 0xC2 && i + 1 < typed.size() && static_cast<unsigned char>(typed[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(typed[i + 1]) <= 0x9F) {
-            name += ' ';  // a control character of the range U+0080..U+009F
+std::string ControlsAsBlanks(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            plain += ' ';
+        } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            plain += ' ';  // a control character of the range U+0080..U+009F
             ++i;
         } else {
-            name += typed[i];
+            plain += text[i];
         }
     }
+    return plain;
+}
+
+std::string CommittedName(std::string_view typed) {
+    std::string name = ControlsAsBlanks(typed);
+    std::replace(name.begin(), name.end(), kQuote, kQuoteInText);
     return name;
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "vorlek/score_file.h"
 #include "vorlek/script_interpreter.h"
 #include "vorlek/script_names.h"
 
@@ -122,15 +123,7 @@ std::string KeyLine(bool down, Key key) {
     return (down ? "key " : "keyup ") + (name.empty() ? std::string("0") : std::string(name));
 }
 
-std::string TypeLine(std::string_view text) { return "type " + ControlsAsBlanks(text); }
-
-std::string ControlsAsBlanks(std::string_view text) {
-    std::string plain(text);
-    // Bytes below 0x20 and 0x7F never occur inside a UTF-8 sequence.
-    for (char& byte : plain)
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = ' ';
-    return plain;
-}
+std::string TypeLine(std::string_view text) { return "type " + vorlek::ControlsAsBlanks(text); }
 
 }  // namespace script
 

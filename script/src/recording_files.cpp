@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <system_error>
@@ -287,6 +288,15 @@ ScratchFolder::~ScratchFolder() {
     fs::remove_all(path_, ignored);
     const std::lock_guard lock(scratchMutex);
     std::erase(LiveScratch(), path_);
+}
+
+Result<fs::path> ScratchFolder::Table(std::string_view bytes) const {
+    const fs::path table = path_ / "Scores.sys";
+    if (bytes.empty()) return table;
+    std::ofstream file(table, std::ios::binary);
+    if (!file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush())
+        return Failure{table.string() + ": the scratch score file cannot be written"};
+    return table;
 }
 
 void RemoveScratchLeftovers(std::string_view prefix) {

@@ -139,16 +139,6 @@ class StateComparison {
 
 constexpr std::string_view kStateMark = "#= ";
 
-Result<void> CopyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::string bytes;
-    const Result<ReadResult> read = ReadScoreBytes(from, bytes);
-    if (!read) return Failure{read.Reason()};
-    if (*read == ReadResult::NoFile) return {};
-    std::ofstream file(to, std::ios::binary);
-    if (!(file << bytes) || !file.flush()) return Failure{to.string() + ": cannot be written"};
-    return {};
-}
-
 }  // namespace
 
 ScriptRunner::Status CheckRecordedGame(const std::filesystem::path& recording,
@@ -166,19 +156,18 @@ ScriptRunner::Status CheckRecordedGame(const std::filesystem::path& recording,
     // The run saves into a scratch copy: of the table named, or of the one recorded.
     Result<ScratchFolder> scratch = ScratchFolder::Make("vorlek-check");
     if (!scratch) return fail(scratch.Reason());
-    const std::filesystem::path table = scratch->Path() / "Scores.sys";
+    std::string bytes = reader.ScoreBytes().value_or("");
     if (scores) {
-        if (Result<void> copied = CopyFile(*scores, table); !copied)
-            return fail("cannot copy the score file: " + copied.Reason());
-    } else if (reader.ScoreBytes() && !reader.ScoreBytes()->empty()) {
-        std::ofstream file(table, std::ios::binary);
-        if (!(file << *reader.ScoreBytes()) || !file.flush())
-            return fail("cannot write the scratch score file " + table.string());
+        bytes.clear();
+        if (const Result<ReadResult> read = ReadScoreBytes(*scores, bytes); !read)
+            return fail("cannot copy the score file: " + read.Reason());
     }
+    const Result<std::filesystem::path> table = scratch->Table(bytes);
+    if (!table) return fail(table.Reason());
 
     // The operation lines and prints of the run are not what is asked for.
     std::ostream discard(nullptr);
-    ScriptRunner runner(discard, err, table);
+    ScriptRunner runner(discard, err, *table);
     ScriptInterpreter interpreter(runner.Target(), true);
     StateComparison comparison;
     for (RecordedGameReader::Step step = RecordedGameReader::Step::Ran; step == RecordedGameReader::Step::Ran;) {

@@ -66,6 +66,10 @@ int FindPlace(const ScoreRows& rows, std::int16_t score);
 // The first count characters of a UTF-8 text (all of it when it is shorter).
 std::string FirstCharacters(std::string_view text, std::size_t count);
 
+// The text with its control characters (line breaks, tabs, U+0080..U+009F) as
+// blanks: what the name box holds, and what a line of a recording can carry.
+std::string ControlsAsBlanks(std::string_view text);
+
 // A typed name as it is stored: double quotes become apostrophes and control
 // characters blanks, so that the file reads back as the same rows.
 std::string CommittedName(std::string_view typed);

@@ -59,10 +59,9 @@ namespace script {
 std::string MenuLine(MenuItem item);
 std::string KeyLine(bool down, Key key);  // key-down or key-up, by its name
 // The text of the name box, whose control characters (line breaks among
-// them) are blanks: a line of a script holds one event, and it must read back
-// as the same text.
+// them) are blanks (ControlsAsBlanks): a line of a script holds one event,
+// and it must read back as the same text.
 std::string TypeLine(std::string_view text);
-std::string ControlsAsBlanks(std::string_view text);
 }  // namespace script
 
 // A recorded game as the window's replay and vorlek-script --check take it,

@@ -111,6 +111,8 @@ class ScratchFolder {
     ScratchFolder& operator=(ScratchFolder&&) = delete;
     ~ScratchFolder();
     const std::filesystem::path& Path() const { return path_; }
+    // The table's file in the folder, made with bytes; not made for none.
+    Result<std::filesystem::path> Table(std::string_view bytes) const;
 
   private:
     explicit ScratchFolder(std::filesystem::path path);
