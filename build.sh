@@ -9,9 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What the game needs to build and run, and what the tests need besides.
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev fonts-liberation)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libpulse-dev fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev imagemagick
-               libxtst-dev libxdamage-dev fonts-dejavu-core desktop-file-utils appstream lintian dpkg-dev openbox x11-utils)
+               libxtst-dev libxdamage-dev fonts-dejavu-core desktop-file-utils appstream lintian dpkg-dev openbox x11-utils
+               pulseaudio pulseaudio-utils)
 
 install_missing() {
     local missing=()

@@ -38,6 +38,7 @@ MainWindow::MainWindow(Surroundings surroundings)
     FillDefaults();
     preferences_ = surroundings_.settings.Load();
     marks_ = preferences_.marks;
+    surroundings_.soundChosen(marks_.IsChecked(Option::Sound));
     setObjectName("mainWindow");
     setWindowTitle(Title());
     // A fixed frame with a close box only; still an ordinary top-level window,
@@ -99,7 +100,12 @@ PlatformParts MainWindow::Parts() {
 MainWindow::~MainWindow() { CloseOtherWindows(); }
 
 void MainWindow::FillDefaults() {
-    if (!surroundings_.playCue) surroundings_.playCue = WaveCues(SoundFolder());
+    if (!surroundings_.playCue) {
+        WaveCues cues = WaveCuesIn(SoundFolder());
+        surroundings_.playCue = std::move(cues.play);
+        surroundings_.soundChosen = std::move(cues.choose);
+    }
+    if (!surroundings_.soundChosen) surroundings_.soundChosen = [](bool) {};
     if (!surroundings_.confirm) surroundings_.confirm = AskConfirmation;
     if (!surroundings_.random || !surroundings_.reseed) {
         auto random = std::make_shared<ClockMixedRandom>(SecondsSinceMidnight);
@@ -336,6 +342,7 @@ void MainWindow::Perform(MenuItem item) {
                 marks_.Click(item);
                 // Qt has just toggled the clicked item itself; the marks say what it shows.
                 ShowMarks();
+                surroundings_.soundChosen(marks_.IsChecked(Option::Sound));
                 break;
         }
     });

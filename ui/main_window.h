@@ -30,10 +30,11 @@
 namespace vorlek::ui {
 
 // What the window reaches outside itself. Every part left empty gets the
-// program's own: the wave files, the message box, the clock-seeded generator,
+// program's own: the wave files (both of their parts), the message box, the clock-seeded generator,
 // the score file the program chooses, the end of the event loop.
 struct Surroundings {
     CueSink playCue;
+    SoundChoice soundChosen;  // told whether "Sound" is checked, at the start and at each change
     ConfirmFunction confirm;
     std::function<double()> random;
     std::function<void()> reseed;

@@ -14,6 +14,14 @@ namespace vorlek::ui {
 
 namespace {
 
+// The sound server or device is looked for this long after the program
+// starts: out of the way of the first frame, and before the first cue of a
+// game, whose first step comes half a second after New Game.
+constexpr int kPrepareAfterMilliseconds = 250;
+// Cues that pause this long (the game paused or over) give back the stream
+// or device; at play the slowest steps come every half second.
+constexpr int kRestAfterMilliseconds = 5000;
+
 // The cues of one event, of which only the last one that does not wait sounds:
 // in a landing step the step cue replaces the landing cue at once. It is
 // started once the event has been handled, so that it sounds from its first
@@ -22,8 +30,12 @@ struct CueQueue : std::enable_shared_from_this<CueQueue> {
     SoundPlayer player;
     std::string folder;
     std::string waiting;  // the wave to start when the event is done; empty for none
+    bool on = true;
+    QTimer rest;
 
     void Play(Cue cue) {
+        if (!on) return;
+        rest.start();
         const std::string wave = folder + "/" + std::string(WaveFile(cue));
         if (!HoldsTheGame(cue)) return Later(wave);
         waiting.clear();
@@ -42,22 +54,33 @@ struct CueQueue : std::enable_shared_from_this<CueQueue> {
             },
             Qt::QueuedConnection);
     }
+
+    // Sound off holds nothing open; turned on again, the next cue looks for
+    // the server or device anew.
+    void Choose(bool chosen) {
+        if (chosen == on) return;
+        on = chosen;
+        if (on) return;
+        waiting.clear();
+        rest.stop();
+        player.Release();
+    }
 };
 
 }  // namespace
 
-// The sound system is loaded and its device opened this long after the
-// program starts: out of the way of the first frame, and before the first cue
-// of a game, whose first step comes half a second after New Game.
-constexpr int kPrepareAfterMilliseconds = 250;
-
-CueSink WaveCues(const QString& soundFolder) {
+WaveCues WaveCuesIn(const QString& soundFolder) {
     auto queue = std::make_shared<CueQueue>();
     queue->folder = soundFolder.toStdString();
-    QTimer::singleShot(kPrepareAfterMilliseconds, QCoreApplication::instance(), [self = std::weak_ptr(queue)] {
-        if (const auto prepared = self.lock()) prepared->player.Prepare();
+    queue->rest.setSingleShot(true);
+    queue->rest.setInterval(kRestAfterMilliseconds);
+    QObject::connect(&queue->rest, &QTimer::timeout, [self = std::weak_ptr(queue)] {
+        if (const auto resting = self.lock()) resting->player.Rest();
     });
-    return [queue](Cue cue) { queue->Play(cue); };
+    QTimer::singleShot(kPrepareAfterMilliseconds, QCoreApplication::instance(), [self = std::weak_ptr(queue)] {
+        if (const auto prepared = self.lock(); prepared && prepared->on) prepared->player.Prepare();
+    });
+    return {[queue](Cue cue) { queue->Play(cue); }, [queue](bool on) { queue->Choose(on); }};
 }
 
 }  // namespace vorlek::ui

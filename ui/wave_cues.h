@@ -12,6 +12,8 @@
 namespace vorlek::ui {
 
 using CueSink = std::function<void(Cue)>;
+// Told true when the player chooses "Sound", false for "No Sound".
+using SoundChoice = std::function<void(bool on)>;
 
 // The wave file of each cue in the sound folder; a new cue is one case here,
 // its wave in assets/generate.py, and its word in the script language.
@@ -29,8 +31,12 @@ static_assert(NamesExactly<Cue>(kCueCount, [](Cue cue) { return WaveFile(cue); }
 constexpr bool HoldsTheGame(Cue cue) { return cue == Cue::Row; }
 
 // Step and landing cues start and return at once, each replacing the sound
-// still playing; the row cue returns when it has sounded. The sound device is
-// open only while a cue sounds.
-CueSink WaveCues(const QString& soundFolder);
+// still playing; the row cue returns when it has sounded. A stream or device
+// is held only while cues come, and nothing at all while sound is off.
+struct WaveCues {
+    CueSink play;
+    SoundChoice choose;
+};
+WaveCues WaveCuesIn(const QString& soundFolder);
 
 }  // namespace vorlek::ui

@@ -32,12 +32,17 @@ TEST_F(SoundTest, ALandingStepPlaysRowCuesThenLandingThenStep) {
     EXPECT_EQ(cues_, (std::vector<Cue>{Cue::Row, Cue::Row, Cue::Landing, Cue::Step}));
 }
 
+// The sound layer hears of the choice at once, so that it can let go of the
+// sound server or device while sound is off, and look again when it is on.
 TEST_F(SoundTest, NoCueWhileNoSoundIsChecked) {
+    ASSERT_EQ(soundChoices_, (std::vector<bool>{true}));
     Trigger(MenuItem::NoSound);
+    EXPECT_EQ(soundChoices_.back(), false);
     LandABarRemovingTwoRows();
     Step(3);
     EXPECT_TRUE(cues_.empty());
     Trigger(MenuItem::Sound);
+    EXPECT_EQ(soundChoices_.back(), true);
     Step(1);
     EXPECT_EQ(cues_, (std::vector<Cue>{Cue::Step}));
 }
@@ -47,11 +52,12 @@ TEST(SoundFolderMissing, TheGameGoesOn) {
     qputenv("SDL_AUDIODRIVER", "dummy");
     QTemporaryDir emptyFolder;
     ASSERT_TRUE(emptyFolder.isValid());
-    const CueSink cues = WaveCues(emptyFolder.path());
+    const CueSink cues = WaveCuesIn(emptyFolder.path()).play;
     for (Cue cue : {Cue::Step, Cue::Landing, Cue::Row, Cue::Step}) cues(cue);
 
     int draws = 0;
     MainWindow window(Surroundings{.playCue = cues,
+                            .soundChosen = [](bool) {},
                             .confirm = [](QWidget*, const QString&, const QString&) { return true; },
                             .random = [&draws] { return (draws++ % 7) / 7.0 + 0.01; },
                             .reseed = [] {},

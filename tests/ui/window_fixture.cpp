@@ -19,6 +19,7 @@ void WindowFixture::TearDown() {
 Surroundings WindowFixture::Hooks() {
     return Surroundings{
         .playCue = [this](Cue cue) { cues_.push_back(cue); },
+        .soundChosen = [this](bool on) { soundChoices_.push_back(on); },
         .confirm =
             [this](QWidget*, const QString& text, const QString& title) {
                 questions_.push_back(text + "|" + title);

@@ -49,6 +49,7 @@ class WindowFixture : public ::testing::Test {
     QTemporaryDir dir_;
     std::deque<double> draws_;
     std::vector<Cue> cues_;
+    std::vector<bool> soundChoices_;  // what the sound layer was told of the sound option, in order
     std::vector<QString> questions_;  // text and title of each confirmation box asked for
     bool answer_ = true;
     int quits_ = 0;

@@ -38,12 +38,7 @@ const SdlAudio* LoadSdlAudio(std::string& failure) {
                  Take(library, "SDL_OpenAudioDevice", audio.OpenAudioDevice, reason) &&
                  Take(library, "SDL_CloseAudioDevice", audio.CloseAudioDevice, reason) &&
                  Take(library, "SDL_PauseAudioDevice", audio.PauseAudioDevice, reason) &&
-                 Take(library, "SDL_GetAudioDeviceStatus", audio.GetAudioDeviceStatus, reason) &&
-                 Take(library, "SDL_RWFromFile", audio.RWFromFile, reason) &&
-                 Take(library, "SDL_LoadWAV_RW", audio.LoadWAV_RW, reason) &&
-                 Take(library, "SDL_FreeWAV", audio.FreeWAV, reason) &&
-                 Take(library, "SDL_BuildAudioCVT", audio.BuildAudioCVT, reason) &&
-                 Take(library, "SDL_ConvertAudio", audio.ConvertAudio, reason);
+                 Take(library, "SDL_GetAudioDeviceStatus", audio.GetAudioDeviceStatus, reason);
     });
     failure = reason;
     return loaded ? &audio : nullptr;

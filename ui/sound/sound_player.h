@@ -1,5 +1,5 @@
-// Plays the game's wave files. Every failure (no device, a missing or broken
-// file) plays nothing and lets the game go on.
+// Plays the game's wave files. Every failure (no server, no device, a missing
+// or broken file) plays nothing and lets the game go on.
 #pragma once
 
 #include <memory>
@@ -14,13 +14,18 @@ class SoundPlayer {
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    // Loads the sound system and opens the device now, ahead of the first cue.
+    // Finds the way to sound cues now, ahead of the first one: the session's
+    // sound server, or else a device. Holds no stream or device open.
     void Prepare();
     // Starts the wave file at path and returns at once, replacing any sound still playing.
     void PlayAsync(const std::string& path);
     // Plays the wave file at path, replacing any sound still playing, and returns when it has ended.
     void PlaySync(const std::string& path);
-    // Stops any sound and closes the device until the next cue.
+    // Stops any sound and gives back the stream or device, for as long as no
+    // cue comes; the next cue takes it again.
+    void Rest();
+    // Stops any sound and lets go of the server or device altogether. Where
+    // there was none, the next cue looks for one again.
     void Release();
 
   private:

@@ -1,0 +1,219 @@
+// The player against a real PulseAudio server with a null sink, started here
+// from the system's package in a folder of the test's own; the sink's monitor
+// tells what reached the sink. Skipped, with the reason, where no server can
+// be started.
+#include "sound_player.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pulse/error.h>
+#include <pulse/simple.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace vorlek {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kSink = "vorlek_test";
+
+bool WaitUntil(const std::function<bool()>& condition) {
+    for (const auto giveUp = Clock::now() + 10s; !condition();) {
+        if (Clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A 440 Hz tone, 16-bit mono PCM at 22.05 kHz, as the game's own cues are.
+void WriteTone(const fs::path& path, int milliseconds) {
+    constexpr std::uint32_t rate = 22050;
+    const std::uint32_t frames = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    PutLittleEndian(out, 36 + frames * 2, 4);
+    out.write("WAVEfmt ", 8);
+    for (const auto& [value, bytes] : std::vector<std::pair<std::uint32_t, int>>{
+             {16, 4}, {1, 2}, {1, 2}, {rate, 4}, {rate * 2, 4}, {2, 2}, {16, 2}})
+        PutLittleEndian(out, value, bytes);
+    out.write("data", 4);
+    PutLittleEndian(out, frames * 2, 4);
+    for (std::uint32_t i = 0; i < frames; ++i)
+        PutLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(
+                                 12000 * std::sin(2 * std::numbers::pi * 440 * i / rate))), 2);
+}
+
+// Counts the samples that are not silence at the sink's monitor.
+class MonitorReader {
+  public:
+    explicit MonitorReader(const std::string& server) {
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 1};
+        const pa_buffer_attr attributes{static_cast<std::uint32_t>(-1), 0, 0, 0, 960};  // reads of 10 ms
+        int error = 0;
+        const std::string monitor = std::string(kSink) + ".monitor";
+        simple_ = pa_simple_new(server.c_str(), "vorlek-test-monitor", PA_STREAM_RECORD, monitor.c_str(), "monitor",
+                                &spec, nullptr, &attributes, &error);
+        if (simple_ == nullptr) failure_ = pa_strerror(error);
+        else thread_ = std::thread([this] { Read(); });
+    }
+    ~MonitorReader() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (simple_ != nullptr) pa_simple_free(simple_);
+    }
+    const std::string& Failure() const { return failure_; }
+    std::uint64_t Sound() const { return sound_; }
+
+  private:
+    void Read() {
+        std::array<std::int16_t, 480> block{};
+        int error = 0;
+        while (!stop_ && pa_simple_read(simple_, block.data(), sizeof block, &error) == 0)
+            sound_ += static_cast<std::uint64_t>(
+                std::count_if(block.begin(), block.end(), [](std::int16_t sample) { return std::abs(sample) > 64; }));
+    }
+
+    pa_simple* simple_ = nullptr;
+    std::string failure_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::uint64_t> sound_{0};
+    std::thread thread_;
+};
+
+class PulseServerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vorlek-pulse-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        socket_ = dir_ / "pulse" / "native";
+        const std::string program = "/usr/bin/pulseaudio";
+        if (!fs::exists(program)) GTEST_SKIP() << "no PulseAudio server here (" << program << ")";
+        const std::string sink = std::string("module-null-sink sink_name=") + kSink;
+        std::vector<std::string> arguments = {program, "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                              "--use-pid-file=no", "--log-target=stderr", "-L", sink,
+                                              "-L", "module-native-protocol-unix"};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        // The server keeps its socket, cookie and state in the test's folder.
+        setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+        setenv("HOME", dir_.c_str(), 1);
+        setenv("PULSE_SERVER", ("unix:" + socket_.string()).c_str(), 1);
+        unsetenv("SDL_AUDIODRIVER");  // the player then looks for the server first
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 2, (dir_ / "server.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int spawned = posix_spawn(&server_, program.c_str(), &files, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        if (spawned != 0) {
+            server_ = 0;
+            GTEST_SKIP() << "PulseAudio could not be started: " << std::strerror(spawned);
+        }
+        if (!WaitUntil([&] { return fs::exists(socket_) || waitpid(server_, nullptr, WNOHANG) != 0; }) ||
+            !fs::exists(socket_)) {
+            std::ifstream log(dir_ / "server.log");
+            const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            GTEST_SKIP() << "PulseAudio did not start:\n" << said;
+        }
+        monitor_ = std::make_unique<MonitorReader>("unix:" + socket_.string());
+        ASSERT_TRUE(monitor_->Failure().empty()) << monitor_->Failure();
+    }
+
+    void TearDown() override {
+        monitor_.reset();
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            waitpid(server_, nullptr, 0);
+        }
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    std::string Tone(const std::string& name, int milliseconds) const {
+        WriteTone(dir_ / name, milliseconds);
+        return (dir_ / name).string();
+    }
+
+    // What pactl lists of the server's sink inputs (the streams played), or
+    // of its clients with their names.
+    std::string Listed(const std::string& what) const {
+        const std::string command =
+            "pactl --server=unix:" + socket_.string() + (what == "clients" ? " list " : " list short ") + what + " 2>&1";
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
+        std::string out;
+        std::array<char, 512> buffer{};
+        for (std::size_t got; pipe && (got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;)
+            out.append(buffer.data(), got);
+        return out;
+    }
+
+    fs::path dir_;
+    fs::path socket_;
+    pid_t server_ = 0;
+    std::unique_ptr<MonitorReader> monitor_;
+};
+
+TEST_F(PulseServerTest, ACueReachesTheSinkAsSound) {
+    const std::string tone = Tone("tone.wav", 200);
+    SoundPlayer player;
+    const auto start = Clock::now();
+    player.PlaySync(tone);
+    // The row cue holds the game until it has sounded.
+    EXPECT_GE(Clock::now() - start, 180ms);
+    EXPECT_TRUE(WaitUntil([&] { return monitor_->Sound() > 48 * 150; }))
+        << "the sink's monitor heard " << monitor_->Sound() << " samples of sound";
+}
+
+// A stream is held while cues come, none while they pause, and with sound
+// off the game is not even a client of the server.
+TEST_F(PulseServerTest, RestingAndSoundOffLeaveTheServerWithNoStreamOfOurs) {
+    SoundPlayer player;
+    player.Prepare();
+    EXPECT_EQ(Listed("sink-inputs"), "") << "a stream before any cue";
+    player.PlayAsync(Tone("long.wav", 2000));
+    ASSERT_TRUE(WaitUntil([&] { return monitor_->Sound() > 0; })) << "the cue never sounded";
+    EXPECT_NE(Listed("sink-inputs"), "") << "the stream the cue is played on";
+
+    player.Rest();
+    EXPECT_TRUE(WaitUntil([&] { return Listed("sink-inputs").empty(); })) << Listed("sink-inputs");
+    EXPECT_NE(Listed("clients").find("VORLEK"), std::string::npos) << Listed("clients");
+
+    player.PlayAsync(Tone("again.wav", 2000));
+    EXPECT_TRUE(WaitUntil([&] { return !Listed("sink-inputs").empty(); })) << "the next cue takes a stream again";
+    player.Release();
+    EXPECT_TRUE(WaitUntil([&] { return Listed("sink-inputs").empty() && Listed("clients").find("VORLEK") == std::string::npos; }))
+        << Listed("sink-inputs") << Listed("clients");
+}
+
+}  // namespace
+}  // namespace vorlek
