@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include "fonts.h"
 #include "pictures.h"
 
@@ -39,16 +41,19 @@ void TexturedWidget::paintEvent(QPaintEvent*) {
 
 void TexturedWidget::PaintBackground(QPainter& painter) const {
     // The picture lies at the top-left corner; the painter is clipped to the
-    // region being repainted.
-    // Where the picture covers the area it is drawn straight from the pixels
-    // built into the program, with no copy made; tiling, which a larger area
-    // needs, would also start threads of Qt's thread pool.
+    // region being repainted. Qt's raster engine hands a large copy of an
+    // image in parts to its thread pool, which then wakes threads of its own
+    // at every full repaint; copies of a few thousand pixels each stay on
+    // this thread, and cost no more.
+    constexpr int kPixelsPerCopy = 16 * 1024;
     if (width() <= picture_.width() && height() <= picture_.height()) {
-        painter.drawImage(0, 0, picture_);
+        if (background_.isNull()) background_ = QPixmap::fromImage(picture_);
+        const int band = std::max(1, kPixelsPerCopy / std::max(1, width()));
+        for (int y = 0; y < height(); y += band) painter.drawPixmap(QPoint(0, y), background_, QRect(0, y, width(), band));
         return;
     }
-    if (background_.isNull()) background_ = MirroredTile(picture_);
-    painter.drawTiledPixmap(rect(), background_);
+    if (tiled_.isNull()) tiled_ = MirroredTile(picture_);
+    painter.drawTiledPixmap(rect(), tiled_);
 }
 
 QLabel* TexturedWidget::AddLabel(const QString& name, const QString& text, QRect geometry, int pixelSize) {

@@ -22,7 +22,8 @@ class TexturedWidget : public QWidget {
 
   private:
     QImage picture_;
-    mutable QPixmap background_;  // the picture and its mirror images, made once a larger area needs them
+    mutable QPixmap background_;  // the picture, made at the first paint
+    mutable QPixmap tiled_;       // the picture and its mirror images, made once a larger area needs them
 };
 
 }  // namespace vorlek::ui

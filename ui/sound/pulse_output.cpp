@@ -106,7 +106,7 @@ bool PulseOutput::Connect(std::string& failure) {
     // A server that is not running is not started for the game.
     if (pa_.pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
         pa_.pa_threaded_mainloop_start(loop_) < 0) {
-        failure = pa_.pa_strerror(pa_.pa_context_errno(context_));
+        failure = std::string("no sound server: ") + pa_.pa_strerror(pa_.pa_context_errno(context_));
         return false;
     }
     const Locked locked(*this);
