@@ -357,6 +357,24 @@ TEST_F(SoundPlayerTest, SaysAtMostOneLineWhenThereIsNoSound) {
     }
 }
 
+std::size_t ThreadCount() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+// SDL's ALSA driver starts a thread that looks for new cards ten times a
+// second; where no device opens, it must not stay behind, nor come back at
+// later cues.
+TEST_F(SoundPlayerTest, NothingKeepsRunningWhereThereIsNoDevice) {
+    UseDriver("alsa", output_);
+    const std::string tone = Tone("tone.wav", 50);
+    const std::size_t before = ThreadCount();
+    SoundPlayer player;
+    player.PlaySync(tone);
+    if (AudioThreadSwitches() >= 0) GTEST_SKIP() << "this machine has a sound card that ALSA opens";
+    player.PlayAsync(tone);
+    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == before; })) << ThreadCount() << " threads, " << before << " before";
+}
+
 TEST_F(SoundPlayerTest, TheDeviceSleepsWhileNoCueSounds) {
     const std::string tone = Tone("tone.wav", 100);
     SoundPlayer player;
