@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "output.h"
@@ -13,10 +14,12 @@
 namespace vorlek {
 namespace {
 
-// What the server keeps of a cue ahead of the sink: enough for the longest
-// cue to be written in one go. A cue is started with a rewind of the sink, so
-// this does not delay it.
-constexpr int kBufferMilliseconds = 200;
+// What the server keeps of a cue ahead of the sink. A sink runs at the
+// shortest latency its streams ask for, and between cues, until it is
+// suspended, it wakes at that pace: a long buffer lets it sleep (measured on
+// PulseAudio, 2 s instead of 200 ms halved what the server spent in play). A
+// cue is still heard at once: the server rewinds the sink to start it.
+constexpr int kBufferMilliseconds = 2000;
 constexpr const char* kLoopThreadName = "VorlekSound";
 constexpr const char* kClientName = "VORLEK Classic 2.0";
 
@@ -72,6 +75,7 @@ class PulseOutput final : public SoundOutput {
     std::condition_variable changed_;
     std::uint64_t started_ = 0;
     std::uint64_t finished_ = 0;
+    SoundClock::time_point endsAt_{};  // when the last cue started will have been heard whole
     bool broken_ = false;
 };
 
@@ -238,12 +242,21 @@ std::uint64_t PulseOutput::Start(const Samples& samples) {
     }
     drain_ = pa_.pa_stream_drain(stream_, &Drained, this);
     const std::lock_guard lock(mutex_);
+    endsAt_ = SoundClock::now() + std::chrono::microseconds(samples.size() * sizeof(std::int16_t) * 1000000 /
+                                                            format_.BytesPerSecond());
     return ++started_;
 }
 
+// The server tells when the sink has taken the cue's last sample, which a
+// sink with a long buffer does well before it is heard: the cue's own length
+// from its start is waited for too.
 void PulseOutput::Await(std::uint64_t number, SoundClock::time_point giveUp) {
     std::unique_lock lock(mutex_);
     changed_.wait_until(lock, giveUp, [&] { return finished_ >= number || broken_; });
+    const SoundClock::time_point heard = std::min(endsAt_, giveUp);
+    const bool taken = finished_ >= number && !broken_;
+    lock.unlock();
+    if (taken) std::this_thread::sleep_until(heard);
 }
 
 bool PulseOutput::Works() const {
