@@ -194,19 +194,20 @@ TEST_F(PulseServerTest, ACueReachesTheSinkAsSound) {
         << "the sink's monitor heard " << monitor_->Sound() << " samples of sound";
 }
 
-// A stream is held while cues come, none while they pause, and with sound
-// off the game is not even a client of the server.
+// A stream is held while cues come; while they pause, and with sound off,
+// the game is not even a client of the server.
 TEST_F(PulseServerTest, RestingAndSoundOffLeaveTheServerWithNoStreamOfOurs) {
     SoundPlayer player;
     player.Prepare();
     EXPECT_EQ(Listed("sink-inputs"), "") << "a stream before any cue";
+    EXPECT_EQ(Listed("clients").find("VORLEK"), std::string::npos) << Listed("clients");
     player.PlayAsync(Tone("long.wav", 2000));
     ASSERT_TRUE(WaitUntil([&] { return monitor_->Sound() > 0; })) << "the cue never sounded";
     EXPECT_NE(Listed("sink-inputs"), "") << "the stream the cue is played on";
 
     player.Rest();
-    EXPECT_TRUE(WaitUntil([&] { return Listed("sink-inputs").empty(); })) << Listed("sink-inputs");
-    EXPECT_NE(Listed("clients").find("VORLEK"), std::string::npos) << Listed("clients");
+    EXPECT_TRUE(WaitUntil([&] { return Listed("sink-inputs").empty() && Listed("clients").find("VORLEK") == std::string::npos; }))
+        << Listed("sink-inputs") << Listed("clients");
 
     player.PlayAsync(Tone("again.wav", 2000));
     EXPECT_TRUE(WaitUntil([&] { return !Listed("sink-inputs").empty(); })) << "the next cue takes a stream again";

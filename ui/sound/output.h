@@ -1,6 +1,6 @@
 // A way of sounding cues: a sound server's stream, or a device of SDL's. The
-// player opens one when a cue first needs it, and lets it rest while the cues
-// pause.
+// player opens one when a cue needs it and lets go of it when the cues pause:
+// destroyed, an output leaves nothing behind in the program or the server.
 #pragma once
 
 #include <chrono>
@@ -28,9 +28,6 @@ class SoundOutput {
     virtual void Await(std::uint64_t number, SoundClock::time_point giveUp) = 0;
     // False once the server or the device has gone.
     virtual bool Works() const = 0;
-    // Gives back what costs the server or the machine anything while no cue
-    // sounds: the stream or the device. The next Start takes it again.
-    virtual void Rest() = 0;
 };
 
 // A stream on the PulseAudio-compatible server of the session (PulseAudio, or
@@ -40,7 +37,7 @@ std::unique_ptr<SoundOutput> OpenPulseOutput(std::string& failure);
 
 // A device of SDL's, which picks its driver itself (SDL_AUDIODRIVER names
 // one); null, with the reason, when there is none. No thread of SDL's stays
-// behind a device that fails to open or rests.
+// behind a device that fails to open or is closed.
 std::unique_ptr<SoundOutput> OpenSdlOutput(std::string& failure);
 
 }  // namespace vorlek

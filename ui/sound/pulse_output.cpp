@@ -1,7 +1,7 @@
 // Cues through one playback stream on the session's sound server, corked while
-// no cue sounds: a corked stream costs the server nothing, where one left
-// playing silence keeps it mixing and waking. The stream is given back when
-// the player rests, and the connection alone costs nothing.
+// no cue sounds: a corked stream costs the server little, where one left
+// playing silence keeps it mixing and waking. The player closes the
+// connection when the cues pause.
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -36,7 +36,6 @@ class PulseOutput final : public SoundOutput {
     std::uint64_t Start(const Samples& samples) override;
     void Await(std::uint64_t number, SoundClock::time_point giveUp) override;
     bool Works() const override;
-    void Rest() override;
 
   private:
     // Guards taken on the caller's thread around every call into the library.
@@ -64,7 +63,7 @@ class PulseOutput final : public SoundOutput {
     const PulseLibrary& pa_;
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
-    pa_stream* stream_ = nullptr;    // null while resting
+    pa_stream* stream_ = nullptr;    // taken at the first cue
     pa_operation* drain_ = nullptr;  // tells when the cue sounding has played
     bool corked_ = true;
     PcmFormat format_;
@@ -262,14 +261,6 @@ void PulseOutput::Await(std::uint64_t number, SoundClock::time_point giveUp) {
 bool PulseOutput::Works() const {
     const std::lock_guard lock(mutex_);
     return !broken_;
-}
-
-void PulseOutput::Rest() {
-    {
-        const Locked locked(*this);
-        DropStream();
-    }
-    MarkFinished();
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ void Channel::Fill(void* channel, Uint8* stream, int length) {
 class SdlOutput final : public SoundOutput {
   public:
     explicit SdlOutput(const SdlAudio& sdl) : sdl_(sdl) {}
-    ~SdlOutput() override { Rest(); }
+    ~SdlOutput() override { Close(); }
     SdlOutput(const SdlOutput&) = delete;
     SdlOutput& operator=(const SdlOutput&) = delete;
 
@@ -112,9 +112,10 @@ class SdlOutput final : public SoundOutput {
     std::uint64_t Start(const Samples& samples) override;
     void Await(std::uint64_t number, SoundClock::time_point giveUp) override;
     bool Works() const override { return !broken_ && (device_ == 0 || sdl_.GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED); }
-    void Rest() override;
 
   private:
+    void Close();
+
     const SdlAudio& sdl_;
     SDL_AudioDeviceID device_ = 0;
     std::shared_ptr<Channel> channel_;  // of the open device
@@ -185,7 +186,7 @@ void SdlOutput::Await(std::uint64_t number, SoundClock::time_point giveUp) {
     if (handedOver) std::this_thread::sleep_until(std::min(silentAt, giveUp));
 }
 
-void SdlOutput::Rest() {
+void SdlOutput::Close() {
     if (device_ == 0) return;
     {
         // Wakes the device's thread from Fill, and no caller waits on it any more.

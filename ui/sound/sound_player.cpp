@@ -132,8 +132,10 @@ SoundPlayer::SoundPlayer() : impl_(std::make_unique<Impl>()) {}
 
 SoundPlayer::~SoundPlayer() = default;
 
+// Loads the libraries and finds out whether there is any sound, and says so
+// once if not; what it opened costs nothing from here on.
 void SoundPlayer::Prepare() {
-    if (impl_->Open()) impl_->output->Rest();
+    if (impl_->Open()) impl_->output.reset();
 }
 
 void SoundPlayer::PlayAsync(const std::string& path) {
@@ -152,9 +154,7 @@ void SoundPlayer::PlaySync(const std::string& path) {
     impl_->output->Await(number, SoundClock::now() + length + kStallAllowance);
 }
 
-void SoundPlayer::Rest() {
-    if (impl_->output) impl_->output->Rest();
-}
+void SoundPlayer::Rest() { impl_->output.reset(); }
 
 void SoundPlayer::Release() {
     impl_->output.reset();
