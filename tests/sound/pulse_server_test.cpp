@@ -76,12 +76,12 @@ void WriteTone(const fs::path& path, int milliseconds) {
 class MonitorReader {
   public:
     explicit MonitorReader(const std::string& server) {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 1};
+        const pa_sample_spec samples{PA_SAMPLE_S16LE, 48000, 1};
         const pa_buffer_attr attributes{static_cast<std::uint32_t>(-1), 0, 0, 0, 960};  // reads of 10 ms
         int error = 0;
         const std::string monitor = std::string(kSink) + ".monitor";
         simple_ = pa_simple_new(server.c_str(), "vorlek-test-monitor", PA_STREAM_RECORD, monitor.c_str(), "monitor",
-                                &spec, nullptr, &attributes, &error);
+                                &samples, nullptr, &attributes, &error);
         if (simple_ == nullptr) failure_ = pa_strerror(error);
         else thread_ = std::thread([this] { Read(); });
     }

@@ -183,9 +183,9 @@ void PulseOutput::MarkFinished() {
 
 bool PulseOutput::TakeStream() {
     if (stream_ != nullptr) return true;
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(format_.rate),
+    const pa_sample_spec samples{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(format_.rate),
                               static_cast<std::uint8_t>(format_.channels)};
-    stream_ = pa_.pa_stream_new(context_, "Cues", &spec, nullptr);
+    stream_ = pa_.pa_stream_new(context_, "Cues", &samples, nullptr);
     if (stream_ == nullptr) return false;
     pa_.pa_stream_set_state_callback(stream_, &StreamChanged, this);
     const auto buffer = static_cast<std::uint32_t>(format_.BytesPerSecond() * kBufferMilliseconds / 1000);
