@@ -13,8 +13,13 @@
 // stream's latency (what the source and the stream still held, LATENCY_MS)
 // less the samples after it in the fragment; a server that renders its sink
 // in blocks hands over a block's later samples early, so ARRIVED can come out
-// a little before the sound was even started. Ends after SECONDS, or at
-// SIGINT or SIGTERM; a summary goes to standard error.
+// a little before the sound was even started. A new record stream can start
+// hundreds of milliseconds behind (PulseAudio's does) and catch up over a
+// second or so: onsets are looked for only once the stream's latency has
+// come under 20 ms, and a line
+//     settled SECONDS
+// says when that was. Ends after SECONDS, or at SIGINT or SIGTERM; a summary
+// goes to standard error.
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
@@ -25,12 +30,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
 
 volatile std::sig_atomic_t stopping = 0;
+
+// Below this the stream is taken to have caught up with the source.
+constexpr double kSettledSeconds = 0.020;
 
 void Stop(int) { stopping = 1; }
 
@@ -91,7 +98,9 @@ int main(int argc, char** argv) {
     std::uint64_t frames = 0;
     std::uint64_t onsets = 0;
     double largestLatencyMs = 0;
-    const double end = Now() + seconds;
+    const double start = Now();
+    const double end = start + seconds;
+    bool settled = false;
     while (!stopping && Now() < end) {
         const bool read = pa_simple_read(stream, samples.data(), samples.size() * sizeof(float), &error) >= 0;
         const double readAt = Now();
@@ -101,6 +110,15 @@ int main(int argc, char** argv) {
             pa_simple_free(stream);
             return 1;
         }
+        frames += fragmentFrames;
+        if (!settled) {
+            const pa_usec_t latency = pa_simple_get_latency(stream, &error);
+            settled = latency != static_cast<pa_usec_t>(-1) && static_cast<double>(latency) * 1e-6 < kSettledSeconds;
+            if (settled) {
+                std::printf("settled %.6f\n", readAt);
+                std::fflush(stdout);
+            }
+        }
         for (std::size_t frame = 0; frame < fragmentFrames; ++frame) {
             bool loud = false;
             for (std::size_t channel = 0; channel < spec.channels; ++channel)
@@ -109,7 +127,7 @@ int main(int argc, char** argv) {
                 ++quietRun;
                 continue;
             }
-            if (quietRun >= silenceFrames) {
+            if (settled && quietRun >= silenceFrames) {
                 // Asked only now: the latency is interpolated from the last
                 // timing update, so this costs the server nothing more.
                 const pa_usec_t latency = pa_simple_get_latency(stream, &error);
@@ -127,11 +145,12 @@ int main(int argc, char** argv) {
             }
             quietRun = 0;
         }
-        frames += fragmentFrames;
     }
     pa_simple_free(stream);
-    std::fprintf(stderr, "sink monitor: %s, %.0f Hz, %.0f channels, %zu-frame fragments: %.1f s read, %llu onsets, latency at most %.2f ms\n",
+    std::fprintf(stderr,
+                 "sink monitor: %s, %.0f Hz, %.0f channels, %zu-frame fragments: %.1f s read, %s, %llu onsets, "
+                 "latency at those at most %.2f ms\n",
                  argv[1], rate, channels, fragmentFrames, static_cast<double>(frames) / rate,
-                 static_cast<unsigned long long>(onsets), largestLatencyMs);
+                 settled ? "settled" : "never settled", static_cast<unsigned long long>(onsets), largestLatencyMs);
     return 0;
 }
