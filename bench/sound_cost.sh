@@ -451,7 +451,11 @@ measure() {  # set-up name, heading
         echo "  no server; runtime folder empty: $(ls -A "$XDG_RUNTIME_DIR" | wc -l) entries; /dev/snd $([ -e /dev/snd ] && echo present || echo absent)"
     fi
 
-    echo "-- 1 and 2: the server alone, and the game idle (no game), 10 s each, $few rounds alternating"
+    if [ ${#server_pids[@]} -gt 0 ]; then
+        echo "-- 1 and 2: the server alone, and the game idle (no game), 10 s each, $few rounds alternating"
+    else
+        echo "-- 2: the game idle (no game), 10 s, $few rounds"
+    fi
     choose_sound true
     for n in $(seq "$few"); do
         [ ${#server_pids[@]} -gt 0 ] && server_alone "$n"
