@@ -429,6 +429,9 @@ profile() {
     echo "  by process and object:"
     perf report -i "$root/profile.data" --no-children --sort comm,dso --stdio -g none 2> /dev/null |
         awk '/^ +[0-9.]+%/ && n++ < 12 { printf "    %7s  %-16s %s\n", $1, $2, $3 }'
+    echo "  system calls, with all they call:"
+    perf report -i "$root/profile.data" --children --sort symbol --stdio -g none 2> /dev/null |
+        awk '/^ +[0-9.]+%/ && $4 ~ /^__x64_sys_/ && n++ < 6 { printf "    %7s  %s\n", $1, $4 }'
 
 }
 
