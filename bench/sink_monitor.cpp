@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, static_cast<std::uint32_t>(rate),
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, static_cast<std::uint32_t>(rate),
                               static_cast<std::uint8_t>(channels)};
-    const std::size_t frameBytes = pa_frame_size(&spec);
+    const std::size_t frameBytes = pa_frame_size(&format);
     const auto fragmentFrames = static_cast<std::size_t>(std::lround(rate * fragmentMs / 1000.0));
     // A small fragment is what makes the read return soon after the samples
     // arrive; pa_simple asks the server to adjust its latency to it.
@@ -85,15 +85,15 @@ int main(int argc, char** argv) {
     attributes.minreq = static_cast<std::uint32_t>(-1);
     attributes.fragsize = static_cast<std::uint32_t>(fragmentFrames * frameBytes);
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "vorlek-bench-sink-monitor", PA_STREAM_RECORD, argv[1], "onsets", &spec,
-                                      nullptr, &attributes, &error);
+    pa_simple* stream = pa_simple_new(nullptr, "vorlek-bench-sink-monitor", PA_STREAM_RECORD, argv[1], "onsets",
+                                      &format, nullptr, &attributes, &error);
     if (stream == nullptr) {
         std::fprintf(stderr, "sink monitor: cannot record %s: %s\n", argv[1], pa_strerror(error));
         return 1;
     }
 
     const auto silenceFrames = static_cast<std::uint64_t>(std::lround(rate * 0.050));
-    std::vector<float> samples(fragmentFrames * spec.channels);
+    std::vector<float> samples(fragmentFrames * format.channels);
     std::uint64_t quietRun = 0;  // frames in a row below the threshold; none heard before the first read
     std::uint64_t frames = 0;
     std::uint64_t onsets = 0;
@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
         }
         for (std::size_t frame = 0; frame < fragmentFrames; ++frame) {
             bool loud = false;
-            for (std::size_t channel = 0; channel < spec.channels; ++channel)
-                loud = loud || std::fabs(samples[frame * spec.channels + channel]) > threshold;
+            for (std::size_t channel = 0; channel < format.channels; ++channel)
+                loud = loud || std::fabs(samples[frame * format.channels + channel]) > threshold;
             if (!loud) {
                 ++quietRun;
                 continue;

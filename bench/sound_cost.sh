@@ -370,12 +370,12 @@ wakings $(ratio "$(awk -v g="$gw" -v s="$sw" -v a="$aw" 'BEGIN { print g + s - a
 # came after the step, within 200 ms: the estimate of its arrival, and the
 # read that brought it, which is the later bound.
 cue_onsets() {
-    local source spec rate channels pid mon seconds=15
+    local source layout rate channels pid mon seconds=15
     if [ ! -x "$monitor" ]; then echo "  skipped: no $monitor (built with libpulse-dev)"; return 0; fi
     if ! nm "$game" 2> /dev/null | awk -v s="$tick_symbol" '$2 ~ /^[tT]$/ && $3 == s { found = 1 } END { exit !found }'; then echo "  skipped: $game has no $tick_symbol"; return 0; fi
     source=$sink.monitor
-    spec=$(pactl list short sources | awk -v s="$source" '$2 == s { print $(NF - 2), $(NF - 1) }')
-    rate=$(awk '{ print $2 + 0 }' <<< "$spec") channels=$(awk '{ print $1 + 0 }' <<< "$spec")
+    layout=$(pactl list short sources | awk -v s="$source" '$2 == s { print $(NF - 2), $(NF - 1) }')
+    rate=$(awk '{ print $2 + 0 }' <<< "$layout") channels=$(awk '{ print $1 + 0 }' <<< "$layout")
     settle
     choose_sound true
     "$game" > "$root/program.log" 2>&1 &
