@@ -13,8 +13,13 @@
 // stream's latency (what the source and the stream still held, LATENCY_MS)
 // less the samples after it in the fragment; a server that renders its sink
 // in blocks hands over a block's later samples early, so ARRIVED can come out
-// a little before the sound was even started. Ends after SECONDS, or at
-// SIGINT or SIGTERM; a summary goes to standard error.
+// a little before the sound was even started. A new record stream can start
+// hundreds of milliseconds behind (PulseAudio's does) and catch up over a
+// second or so: onsets are looked for only once the stream's latency has
+// come under 20 ms, and a line
+//     settled SECONDS
+// says when that was. Ends after SECONDS, or at SIGINT or SIGTERM; a summary
+// goes to standard error.
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
@@ -25,12 +30,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
 
 volatile std::sig_atomic_t stopping = 0;
+
+// Below this the stream is taken to have caught up with the source.
+constexpr double kSettledSeconds = 0.020;
 
 void Stop(int) { stopping = 1; }
 
@@ -65,9 +72,9 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, static_cast<std::uint32_t>(rate),
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, static_cast<std::uint32_t>(rate),
                               static_cast<std::uint8_t>(channels)};
-    const std::size_t frameBytes = pa_frame_size(&spec);
+    const std::size_t frameBytes = pa_frame_size(&format);
     const auto fragmentFrames = static_cast<std::size_t>(std::lround(rate * fragmentMs / 1000.0));
     // A small fragment is what makes the read return soon after the samples
     // arrive; pa_simple asks the server to adjust its latency to it.
@@ -78,20 +85,22 @@ int main(int argc, char** argv) {
     attributes.minreq = static_cast<std::uint32_t>(-1);
     attributes.fragsize = static_cast<std::uint32_t>(fragmentFrames * frameBytes);
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "vorlek-bench-sink-monitor", PA_STREAM_RECORD, argv[1], "onsets", &spec,
-                                      nullptr, &attributes, &error);
+    pa_simple* stream = pa_simple_new(nullptr, "vorlek-bench-sink-monitor", PA_STREAM_RECORD, argv[1], "onsets",
+                                      &format, nullptr, &attributes, &error);
     if (stream == nullptr) {
         std::fprintf(stderr, "sink monitor: cannot record %s: %s\n", argv[1], pa_strerror(error));
         return 1;
     }
 
     const auto silenceFrames = static_cast<std::uint64_t>(std::lround(rate * 0.050));
-    std::vector<float> samples(fragmentFrames * spec.channels);
+    std::vector<float> samples(fragmentFrames * format.channels);
     std::uint64_t quietRun = 0;  // frames in a row below the threshold; none heard before the first read
     std::uint64_t frames = 0;
     std::uint64_t onsets = 0;
     double largestLatencyMs = 0;
-    const double end = Now() + seconds;
+    const double start = Now();
+    const double end = start + seconds;
+    bool settled = false;
     while (!stopping && Now() < end) {
         const bool read = pa_simple_read(stream, samples.data(), samples.size() * sizeof(float), &error) >= 0;
         const double readAt = Now();
@@ -101,15 +110,24 @@ int main(int argc, char** argv) {
             pa_simple_free(stream);
             return 1;
         }
+        frames += fragmentFrames;
+        if (!settled) {
+            const pa_usec_t latency = pa_simple_get_latency(stream, &error);
+            settled = latency != static_cast<pa_usec_t>(-1) && static_cast<double>(latency) * 1e-6 < kSettledSeconds;
+            if (settled) {
+                std::printf("settled %.6f\n", readAt);
+                std::fflush(stdout);
+            }
+        }
         for (std::size_t frame = 0; frame < fragmentFrames; ++frame) {
             bool loud = false;
-            for (std::size_t channel = 0; channel < spec.channels; ++channel)
-                loud = loud || std::fabs(samples[frame * spec.channels + channel]) > threshold;
+            for (std::size_t channel = 0; channel < format.channels; ++channel)
+                loud = loud || std::fabs(samples[frame * format.channels + channel]) > threshold;
             if (!loud) {
                 ++quietRun;
                 continue;
             }
-            if (quietRun >= silenceFrames) {
+            if (settled && quietRun >= silenceFrames) {
                 // Asked only now: the latency is interpolated from the last
                 // timing update, so this costs the server nothing more.
                 const pa_usec_t latency = pa_simple_get_latency(stream, &error);
@@ -127,11 +145,12 @@ int main(int argc, char** argv) {
             }
             quietRun = 0;
         }
-        frames += fragmentFrames;
     }
     pa_simple_free(stream);
-    std::fprintf(stderr, "sink monitor: %s, %.0f Hz, %.0f channels, %zu-frame fragments: %.1f s read, %llu onsets, latency at most %.2f ms\n",
+    std::fprintf(stderr,
+                 "sink monitor: %s, %.0f Hz, %.0f channels, %zu-frame fragments: %.1f s read, %s, %llu onsets, "
+                 "latency at those at most %.2f ms\n",
                  argv[1], rate, channels, fragmentFrames, static_cast<double>(frames) / rate,
-                 static_cast<unsigned long long>(onsets), largestLatencyMs);
+                 settled ? "settled" : "never settled", static_cast<unsigned long long>(onsets), largestLatencyMs);
     return 0;
 }

@@ -245,29 +245,60 @@ round() {  # kind (game-sound, game-nosound, idle, bare), round number, program.
         pid=""
         sleep 0.05
     done
-    [ -n "$pid" ] || { echo "  $kind: the program did not start"; cat "$root/program.log"; return 1; }
+    if [ -z "$pid" ]; then
+        echo "  ($kind $n: the program did not start)"
+        kill "$perfpid" 2> /dev/null || true
+        wait "$perfpid" 2> /dev/null || true
+        exec 7>&- 8>&-
+        return 1
+    fi
     program=$pid
+    # Called where a failure is handled (round || round), so set -e does not
+    # hold in here: each step that matters is checked.
+    local window=yes
     if [ "${kind#game}" != "$kind" ]; then
-        "$xkeys" wait "$title" 30 > /dev/null
-        sleep 0.3
-        "$xkeys" key "$title" F2
+        if "$xkeys" wait "$title" 30 > /dev/null; then
+            sleep 0.3
+            "$xkeys" key "$title" F2 || window=no
+        else
+            window=no
+        fi
     fi
     sleep "$(awk -v b="$begin" -v n="$(date +%s%N)" 'BEGIN { w = 3 - (n - b) / 1e9; print (w > 0 ? w : 0) }')"
     snapshot "$root/g0" "$pid"
     snapshot "$root/s0" "${server_pids[@]}"
+    local t0 t1 t2 t3 status=0
+    t0=$(date +%s%N)
     echo enable >&7
     read -r -t 5 reply <&8 || echo "  (perf did not answer: $kind $n)"
+    t1=$(date +%s%N)
     sleep 10
+    t2=$(date +%s%N)
     echo disable >&7
     read -r -t 5 reply <&8 || echo "  (perf did not answer: $kind $n)"
+    t3=$(date +%s%N)
     snapshot "$root/g1" "$pid"
     snapshot "$root/s1" "${server_pids[@]}"
+    local alive=yes
+    kill -0 "$pid" 2> /dev/null || alive=no
     # Which sound library the game took, for the headings.
-    [ "$n" = 1 ] && [ "$kind" = game-sound ] && { grep -o -E 'lib(pulse|pipewire-0\.3|asound|jack)\.so' "/proc/$pid/maps" | sort -u | tr '\n' ' ' > "$root/libraries"; true; }
+    if [ "$n" = 1 ] && [ "$kind" = game-sound ]; then
+        grep -o -E 'lib(pulse|pipewire-0\.3|asound|jack)\.so' "/proc/$pid/maps" 2> /dev/null | sort -u | tr '\n' ' ' > "$root/libraries" || true
+    fi
     kill -TERM "$pid" 2> /dev/null || true
-    wait "$perfpid" 2> /dev/null || true
+    wait "$perfpid" 2> /dev/null || status=$?
     program=""
     exec 7>&- 8>&-
+    # A round whose program ended early, or whose window perf did not keep,
+    # is not counted; the caller runs it again.
+    if [ "$alive" = no ] || [ "$window" = no ] || [ $(( (t1 - t0) / 1000000 )) -gt 100 ] ||
+        [ $(( (t3 - t2) / 1000000 )) -gt 100 ]; then
+        echo "  ($kind $n not counted: program alive at the end: $alive; New Game pressed: $window; perf took $(( (t1 - t0) / 1000000 )) and \
+$(( (t3 - t2) / 1000000 )) ms to switch; perf's status $status)"
+        sed 's/^/    | /' "$root/program.log" | tail -20
+        sed 's/^/    | /' "$root/perf" | tail -8
+        return 1
+    fi
     # A counter that never ran (an idle program) reads "<not counted>".
     awk -F, '$3 == "task-clock" { print $1 + 0 }' "$root/perf" >> "$root/r/$kind.perfcpu"
     awk -F, '$3 == "context-switches" { print $1 + 0 }' "$root/perf" >> "$root/r/$kind.perfcs"
@@ -339,12 +370,12 @@ wakings $(ratio "$(awk -v g="$gw" -v s="$sw" -v a="$aw" 'BEGIN { print g + s - a
 # came after the step, within 200 ms: the estimate of its arrival, and the
 # read that brought it, which is the later bound.
 cue_onsets() {
-    local source spec rate channels pid mon seconds=15
+    local source layout rate channels pid mon seconds=15
     if [ ! -x "$monitor" ]; then echo "  skipped: no $monitor (built with libpulse-dev)"; return 0; fi
     if ! nm "$game" 2> /dev/null | awk -v s="$tick_symbol" '$2 ~ /^[tT]$/ && $3 == s { found = 1 } END { exit !found }'; then echo "  skipped: $game has no $tick_symbol"; return 0; fi
     source=$sink.monitor
-    spec=$(pactl list short sources | awk -v s="$source" '$2 == s { print $(NF - 2), $(NF - 1) }')
-    rate=$(awk '{ print $2 + 0 }' <<< "$spec") channels=$(awk '{ print $1 + 0 }' <<< "$spec")
+    layout=$(pactl list short sources | awk -v s="$source" '$2 == s { print $(NF - 2), $(NF - 1) }')
+    rate=$(awk '{ print $2 + 0 }' <<< "$layout") channels=$(awk '{ print $1 + 0 }' <<< "$layout")
     settle
     choose_sound true
     "$game" > "$root/program.log" 2>&1 &
@@ -356,14 +387,15 @@ cue_onsets() {
     "$xkeys" key "$title" F2
     perf probe -q -d probe_vorlek:sound_tick 2> /dev/null || true
     perf probe -q -x "$game" -a "sound_tick=$tick_symbol"
-    "$monitor" "$source" "$rate" "$channels" $((seconds + 3)) > "$root/onsets" 2> "$root/monitor.log" &
+    "$monitor" "$source" "$rate" "$channels" $((seconds + 15)) > "$root/onsets" 2> "$root/monitor.log" &
     mon=$!
-    # A new record stream on PulseAudio delivers its first second or so late
-    # and in a burst, while the server settles the latencies.
-    sleep 2
+    # The steps are recorded once the monitor's stream has caught up.
+    for _ in $(seq 100); do grep -q '^settled' "$root/onsets" && break; sleep 0.1; done
+    grep -q '^settled' "$root/onsets" || echo "  the monitor's stream did not catch up within 10 s"
     perf record -q -k CLOCK_MONOTONIC -e probe_vorlek:sound_tick -p "$pid" -o "$root/ticks.data" -- sleep "$seconds" 2> /dev/null
     echo "  the game's stream: $(pactl list short sink-inputs | awk 'NR == 1 { print $(NF - 2), $(NF - 1), $NF }'); \
 the sink: $(pactl list short sinks | awk -v s="$sink" '$2 == s { print $(NF - 3), $(NF - 2), $(NF - 1), $NF }')"
+    kill -TERM "$mon" 2> /dev/null || true
     wait "$mon" || true
     kill "$pid"; wait "$pid" 2> /dev/null || true
     perf probe -q -d probe_vorlek:sound_tick
@@ -378,7 +410,7 @@ the sink: $(pactl list short sinks | awk -v s="$sink" '$2 == s { print $(NF - 3)
     echo "  $(cat "$root/monitor.log")"
     echo "  step to its cue at the monitor, ms (corrected by the record stream's latency): $(stats < "$root/corrected") over $(wc -l < "$root/corrected") steps"
     echo "  the same, to the return of the read that brought it (the later bound): $(stats < "$root/raw")"
-    echo "  steps $(wc -l < "$root/ticks"), onsets $(wc -l < "$root/onsets"), steps with no onset within 200 ms $(cat "$root/missed")"
+    echo "  steps $(wc -l < "$root/ticks"), onsets $(grep -c '^onset' "$root/onsets"), steps with no onset within 200 ms $(cat "$root/missed")"
 }
 
 # Where the server's time goes while the game idles: its call graphs, and the
@@ -397,6 +429,9 @@ profile() {
     echo "  by process and object:"
     perf report -i "$root/profile.data" --no-children --sort comm,dso --stdio -g none 2> /dev/null |
         awk '/^ +[0-9.]+%/ && n++ < 12 { printf "    %7s  %-16s %s\n", $1, $2, $3 }'
+    echo "  system calls, with all they call:"
+    perf report -i "$root/profile.data" --children --sort symbol --stdio -g none 2> /dev/null |
+        awk '/^ +[0-9.]+%/ && $4 ~ /^__x64_sys_/ && n++ < 6 { printf "    %7s  %s\n", $1, $4 }'
 
 }
 
@@ -419,11 +454,15 @@ measure() {  # set-up name, heading
         echo "  no server; runtime folder empty: $(ls -A "$XDG_RUNTIME_DIR" | wc -l) entries; /dev/snd $([ -e /dev/snd ] && echo present || echo absent)"
     fi
 
-    echo "-- 1 and 2: the server alone, and the game idle (no game), 10 s each, $few rounds alternating"
+    if [ ${#server_pids[@]} -gt 0 ]; then
+        echo "-- 1 and 2: the server alone, and the game idle (no game), 10 s each, $few rounds alternating"
+    else
+        echo "-- 2: the game idle (no game), 10 s, $few rounds"
+    fi
     choose_sound true
     for n in $(seq "$few"); do
         [ ${#server_pids[@]} -gt 0 ] && server_alone "$n"
-        round idle "$n" "$game"
+        round idle "$n" "$game" || round idle "$n" "$game" || echo "  (idle $n given up)"
     done
     if [ ${#server_pids[@]} -gt 0 ]; then
         echo "  server alone, no client: CPU ms $(totals alone server 2 | stats); wakings $(totals alone server 3 | stats)"
@@ -435,8 +474,9 @@ measure() {  # set-up name, heading
     echo "-- 3: playing at 500 ms with sound on, $pairs alternating pairs of 10 s"
     for n in $(seq "$pairs"); do
         choose_sound true
-        round game-sound "$n" "$game"
-        round bare-game-sound "$n" "$bare" --repaint-well
+        round game-sound "$n" "$game" || round game-sound "$n" "$game" || echo "  (game-sound $n given up)"
+        round bare-game-sound "$n" "$bare" --repaint-well || round bare-game-sound "$n" "$bare" --repaint-well ||
+            echo "  (bare $n given up)"
     done
     echo "  the game's sound library: $(cat "$root/libraries" 2> /dev/null || true)$(sort -u "$root/said" | head -1)"
     report_program game-sound "the game"
@@ -448,8 +488,9 @@ measure() {  # set-up name, heading
     echo "-- 4: playing at 500 ms with No Sound chosen, $few alternating pairs of 10 s"
     for n in $(seq "$few"); do
         choose_sound false
-        round game-nosound "$n" "$game"
-        round bare-game-nosound "$n" "$bare" --repaint-well
+        round game-nosound "$n" "$game" || round game-nosound "$n" "$game" || echo "  (game-nosound $n given up)"
+        round bare-game-nosound "$n" "$bare" --repaint-well || round bare-game-nosound "$n" "$bare" --repaint-well ||
+            echo "  (bare $n given up)"
     done
     report_program game-nosound "the game"
     report_server game-nosound "during the game's rounds"
