@@ -64,11 +64,13 @@ std::unique_ptr<SoundOutput> OpenOutput(std::string& failure) {
 // (nor left running to watch for one) until Release, which the window calls
 // when the player turns sound off, and so before it is turned on again.
 struct SoundPlayer::Impl {
+    PcmFormat format{};  // of the cues loaded
+    std::unordered_map<std::string, Cue> cues;
+    // Declared after the cues, so destroyed before them: a device's thread
+    // reads the samples of the cue sounding until its output is closed.
     std::unique_ptr<SoundOutput> output;
     bool openFailed = false;
     bool failureSaid = false;
-    PcmFormat format{};  // of the cues loaded
-    std::unordered_map<std::string, Cue> cues;
 
     bool Open();
     void SayNoSound(const std::string& why);
