@@ -34,7 +34,6 @@ struct CueQueue : std::enable_shared_from_this<CueQueue> {
     QTimer rest;
 
     void Play(Cue cue) {
-        if (!on) return;
         rest.start();
         const std::string wave = folder + "/" + std::string(WaveFile(cue));
         if (!HoldsTheGame(cue)) return Later(wave);

@@ -4,6 +4,9 @@
 // be started.
 #include "sound_player.h"
 
+#include "sound_test_support.h"
+#include "temp_folder.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pulse/error.h>
@@ -42,35 +45,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSink = "vorlek_test";
 
-bool WaitUntil(const std::function<bool()>& condition) {
-    for (const auto giveUp = Clock::now() + 10s; !condition();) {
-        if (Clock::now() > giveUp) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
-void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-// A 440 Hz tone, 16-bit mono PCM at 22.05 kHz, as the game's own cues are.
-void WriteTone(const fs::path& path, int milliseconds) {
-    constexpr std::uint32_t rate = 22050;
-    const std::uint32_t frames = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    PutLittleEndian(out, 36 + frames * 2, 4);
-    out.write("WAVEfmt ", 8);
-    for (const auto& [value, bytes] : std::vector<std::pair<std::uint32_t, int>>{
-             {16, 4}, {1, 2}, {1, 2}, {rate, 4}, {rate * 2, 4}, {2, 2}, {16, 2}})
-        PutLittleEndian(out, value, bytes);
-    out.write("data", 4);
-    PutLittleEndian(out, frames * 2, 4);
-    for (std::uint32_t i = 0; i < frames; ++i)
-        PutLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(
-                                 12000 * std::sin(2 * std::numbers::pi * 440 * i / rate))), 2);
-}
+using sound_test::WaitUntil;
 
 // Counts the samples that are not silence at the sink's monitor.
 class MonitorReader {
@@ -109,12 +84,9 @@ class MonitorReader {
     std::thread thread_;
 };
 
-class PulseServerTest : public testing::Test {
+class PulseServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vorlek-pulse-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         socket_ = dir_ / "pulse" / "native";
         const std::string program = "/usr/bin/pulseaudio";
         if (!fs::exists(program)) GTEST_SKIP() << "no PulseAudio server here (" << program << ")";
@@ -155,12 +127,11 @@ class PulseServerTest : public testing::Test {
             kill(server_, SIGTERM);
             waitpid(server_, nullptr, 0);
         }
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     std::string Tone(const std::string& name, int milliseconds) const {
-        WriteTone(dir_ / name, milliseconds);
+        // At 22.05 kHz, as the game's own cues are.
+        sound_test::WriteTone(dir_ / name, milliseconds, 22050);
         return (dir_ / name).string();
     }
 
@@ -177,7 +148,8 @@ class PulseServerTest : public testing::Test {
         return out;
     }
 
-    fs::path dir_;
+    testing::TempFolder folder_;
+    const fs::path& dir_ = folder_.Path();
     fs::path socket_;
     pid_t server_ = 0;
     std::unique_ptr<MonitorReader> monitor_;

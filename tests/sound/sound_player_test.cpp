@@ -3,6 +3,8 @@
 // silence is zero bytes, so any other byte in that file is sound.
 #include "sound_player.h"
 
+#include "sound_test_support.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -35,34 +37,11 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
-void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
+// Every play goes through the conversion: the tones are not at the output's rate.
+constexpr std::uint32_t kToneRate = 44100;
 
-// A 440 Hz tone of the given length, 16-bit mono PCM at 44.1 kHz: not the
-// device's rate, so every play goes through the conversion. Of amplitude 0 it
-// is silence.
 void WriteTone(const fs::path& path, int milliseconds, double amplitude = 12000) {
-    constexpr std::uint32_t rate = 44100;
-    const std::uint32_t frames = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
-    const std::uint32_t dataBytes = frames * 2;
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    PutLittleEndian(out, 36 + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
-    PutLittleEndian(out, 16, 4);        // format chunk size
-    PutLittleEndian(out, 1, 2);         // PCM
-    PutLittleEndian(out, 1, 2);         // channels
-    PutLittleEndian(out, rate, 4);      // frames per second
-    PutLittleEndian(out, rate * 2, 4);  // bytes per second
-    PutLittleEndian(out, 2, 2);         // bytes per frame
-    PutLittleEndian(out, 16, 2);        // bits per sample
-    out.write("data", 4);
-    PutLittleEndian(out, dataBytes, 4);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        const double phase = 2 * std::numbers::pi * 440 * i / rate;
-        PutLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(amplitude * std::sin(phase))), 2);
-    }
+    sound_test::WriteTone(path, milliseconds, kToneRate, amplitude);
 }
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -175,14 +154,7 @@ class SoundPlayerTest : public testing::Test {
     std::unique_ptr<PipeReader> reader_;
 };
 
-// Whether the condition came true within a generous ceiling, looked at every few milliseconds.
-bool WaitUntil(const std::function<bool()>& condition) {
-    for (const auto giveUp = Clock::now() + 10s; !condition();) {
-        if (Clock::now() > giveUp) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+using sound_test::WaitUntil;
 
 constexpr double kBytesPerMillisecond = 48000 * 2 * 2 / 1000.0;  // what the device plays
 

@@ -1,4 +1,4 @@
-// A fresh folder for one test's score files, removed with everything in it.
+// A fresh folder for one test's files, removed with everything in it.
 #pragma once
 
 #include <unistd.h>

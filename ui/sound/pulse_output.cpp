@@ -56,6 +56,7 @@ class PulseOutput final : public SoundOutput {
 
     bool TakeStream();  // with the loop locked
     void DropStream();  // with the loop locked
+    void CancelDrain();  // with the loop locked
     void Forget(pa_operation* operation) const { if (operation != nullptr) pa_.pa_operation_unref(operation); }
     void MarkBroken();
     void MarkFinished();
@@ -209,11 +210,15 @@ bool PulseOutput::TakeStream() {
     return true;
 }
 
+// The cue cut short is never told it has played; no one waits on it.
+void PulseOutput::CancelDrain() {
+    if (drain_ == nullptr) return;
+    pa_.pa_operation_cancel(drain_);
+    Forget(std::exchange(drain_, nullptr));
+}
+
 void PulseOutput::DropStream() {
-    if (drain_ != nullptr) {
-        pa_.pa_operation_cancel(drain_);
-        Forget(std::exchange(drain_, nullptr));
-    }
+    CancelDrain();
     if (stream_ == nullptr) return;
     pa_.pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_.pa_stream_disconnect(stream_);
@@ -224,11 +229,7 @@ void PulseOutput::DropStream() {
 std::uint64_t PulseOutput::Start(const Samples& samples) {
     const Locked locked(*this);
     if (!Works() || !TakeStream()) return 0;
-    // The cue cut short is never told it has played; no one waits on it.
-    if (drain_ != nullptr) {
-        pa_.pa_operation_cancel(drain_);
-        Forget(std::exchange(drain_, nullptr));
-    }
+    CancelDrain();
     if (!corked_) Forget(pa_.pa_stream_flush(stream_, nullptr, nullptr));
     if (pa_.pa_stream_write(stream_, samples.data(), samples.size() * sizeof(std::int16_t), nullptr, 0,
                             PA_SEEK_RELATIVE) < 0) {
@@ -241,8 +242,7 @@ std::uint64_t PulseOutput::Start(const Samples& samples) {
     }
     drain_ = pa_.pa_stream_drain(stream_, &Drained, this);
     const std::lock_guard lock(mutex_);
-    endsAt_ = SoundClock::now() + std::chrono::microseconds(samples.size() * sizeof(std::int16_t) * 1000000 /
-                                                            format_.BytesPerSecond());
+    endsAt_ = SoundClock::now() + format_.Length(samples.size() * sizeof(std::int16_t));
     return ++started_;
 }
 

@@ -92,7 +92,7 @@ void Channel::Fill(void* channel, Uint8* stream, int length) {
         if (shared.delivered == size) {
             shared.sounding = nullptr;
             shared.finished = shared.started;
-            shared.silentAt = SoundClock::now() + std::chrono::microseconds(taken * 1000000 / kFormat.BytesPerSecond());
+            shared.silentAt = SoundClock::now() + kFormat.Length(taken);
             shared.changed.notify_all();
         }
     }
@@ -111,7 +111,8 @@ class SdlOutput final : public SoundOutput {
     PcmFormat Format() const override { return kFormat; }
     std::uint64_t Start(const Samples& samples) override;
     void Await(std::uint64_t number, SoundClock::time_point giveUp) override;
-    bool Works() const override { return !broken_ && (device_ == 0 || sdl_.GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED); }
+    // A device that was lost after opening reports itself stopped.
+    bool Works() const override { return sdl_.GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED; }
 
   private:
     void Close();
@@ -119,7 +120,6 @@ class SdlOutput final : public SoundOutput {
     const SdlAudio& sdl_;
     SDL_AudioDeviceID device_ = 0;
     std::shared_ptr<Channel> channel_;  // of the open device
-    bool broken_ = false;
 };
 
 bool SdlOutput::Open(std::string& failure) {
@@ -151,14 +151,6 @@ bool SdlOutput::Open(std::string& failure) {
 }
 
 std::uint64_t SdlOutput::Start(const Samples& samples) {
-    if (broken_) return 0;
-    if (device_ == 0) {
-        std::string ignored;
-        if (!Open(ignored)) {
-            broken_ = true;
-            return 0;
-        }
-    }
     std::uint64_t number = 0;
     {
         const std::lock_guard lock(channel_->mutex);
@@ -172,7 +164,6 @@ std::uint64_t SdlOutput::Start(const Samples& samples) {
 
 // Looked at now and then, so that a device failing meanwhile is noticed.
 void SdlOutput::Await(std::uint64_t number, SoundClock::time_point giveUp) {
-    if (device_ == 0) return;
     constexpr std::chrono::milliseconds kDeviceCheck{20};
     Channel& shared = *channel_;
     std::unique_lock lock(shared.mutex);

@@ -150,9 +150,7 @@ void SoundPlayer::PlaySync(const std::string& path) {
     const Cue* cue = nullptr;
     const std::uint64_t number = impl_->Start(path, cue);
     if (number == 0) return;
-    const PcmFormat format = impl_->format;
-    const auto length = std::chrono::microseconds(cue->samples.size() * sizeof(std::int16_t) * 1000000 /
-                                                  format.BytesPerSecond());
+    const auto length = impl_->format.Length(cue->samples.size() * sizeof(std::int16_t));
     impl_->output->Await(number, SoundClock::now() + length + kStallAllowance);
 }
 

@@ -3,6 +3,7 @@
 // brought to the format the sound output plays.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,6 +18,10 @@ struct PcmFormat {
     int channels = 2;
 
     std::size_t BytesPerSecond() const { return static_cast<std::size_t>(rate) * static_cast<std::size_t>(channels) * 2; }
+    // How long bytes of samples in this format sound.
+    std::chrono::microseconds Length(std::size_t bytes) const {
+        return std::chrono::microseconds(bytes * 1000000 / BytesPerSecond());
+    }
     bool operator==(const PcmFormat&) const = default;
 };
 
