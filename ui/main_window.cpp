@@ -512,8 +512,11 @@ void MainWindow::SetFullScreen(bool on) {
     } else {
         showNormal();
         // A Wayland compositor gives the window back its size itself, and
-        // knows its place; a size set meanwhile would race its answer.
-        if (normalPlace_.isValid() && QGuiApplication::platformName() != "wayland") setGeometry(normalPlace_);
+        // knows its place; a size set meanwhile would race its answer. A
+        // place the screen no longer holds is left to the window manager.
+        if (normalPlace_.isValid() && QGuiApplication::platformName() != "wayland" &&
+            screen()->availableGeometry().contains(normalPlace_))
+            setGeometry(normalPlace_);
     }
     activateWindow();
 }
