@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <csignal>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -159,14 +158,14 @@ void ServerInfo(pa_context*, const pa_server_info* info, void* self) {
     if (info == nullptr) return floor.Fail("no server information");
     floor.format.rate = static_cast<int>(info->sample_spec.rate);
     floor.format.channels = info->sample_spec.channels == 1 ? 1 : 2;
-    std::optional<vorlek::Samples> samples = vorlek::ReadWave(floor.wave, floor.format);
-    if (!samples) {
-        std::fprintf(stderr, "sound floor: %s is not a wave it can play\n", floor.wave.c_str());
+    vorlek::Result<vorlek::Wave> wave = vorlek::ReadWave(floor.wave);
+    if (!wave) {
+        std::fprintf(stderr, "sound floor: %s: %s\n", floor.wave.c_str(), wave.Reason().c_str());
         floor.status = 1;
         floor.api->quit(floor.api, 1);
         return;
     }
-    floor.samples = std::move(*samples);
+    floor.samples = vorlek::Convert(*wave, floor.format);
     OpenStream(floor);
 }
 
