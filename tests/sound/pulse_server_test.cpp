@@ -150,6 +150,19 @@ class PulseServerTest : public ::testing::Test {
         return out;
     }
 
+    // The numbers the server gave the player's connections, as "#N" each.
+    std::string OurClients() const {
+        const std::string listed = Listed("clients");
+        std::string ours;
+        for (std::size_t at = listed.find("Client #"); at != std::string::npos;) {
+            const std::size_t next = listed.find("Client #", at + 1);
+            const std::string client = listed.substr(at, next == std::string::npos ? next : next - at);
+            if (client.find("VORLEK") != std::string::npos) ours += client.substr(7, client.find('\n') - 7);
+            at = next;
+        }
+        return ours;
+    }
+
     testing::TempFolder folder_;
     const fs::path& dir_ = folder_.Path();
     fs::path socket_;
@@ -191,6 +204,25 @@ TEST_F(PulseServerTest, RestingAndSoundOffLeaveTheServerWithNoStreamOfOurs) {
     player.Release();
     EXPECT_TRUE(WaitUntil([&] { return Listed("sink-inputs").empty() && Listed("clients").find("VORLEK") == std::string::npos; }))
         << Listed("sink-inputs") << Listed("clients");
+}
+
+// The server answers every cue, if only by saying it has played: cues apart
+// by more than the time a server is given to answer keep the one connection.
+TEST_F(PulseServerTest, AServerThatAnswersIsKeptBetweenCues) {
+    const std::string tone = Tone("tone.wav", 50);
+    SoundPlayer player;
+    player.PlaySync(tone);
+    ASSERT_TRUE(WaitUntil([&] { return monitor_->Sound() > 0; })) << "the first cue never sounded";
+    const std::string clients = OurClients();
+    ASSERT_NE(clients, "") << Listed("clients");
+    for (int cue = 0; cue < 2; ++cue) {
+        // Time on purpose: the gap is what is tested.
+        std::this_thread::sleep_for(1500ms);
+        const std::uint64_t before = monitor_->Sound();
+        player.PlaySync(tone);
+        EXPECT_TRUE(WaitUntil([&] { return monitor_->Sound() > before; })) << "cue " << cue << " never sounded";
+    }
+    EXPECT_EQ(OurClients(), clients) << "the player connected again";
 }
 
 // A server that accepts the connection and never answers, as a stalled one

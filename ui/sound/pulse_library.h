@@ -22,6 +22,7 @@ namespace vorlek {
     X(pa_context_connect) X(pa_context_get_state) X(pa_context_disconnect) X(pa_context_unref)     \
     X(pa_context_errno) X(pa_context_get_server_info) X(pa_stream_new) X(pa_stream_set_state_callback) \
     X(pa_stream_connect_playback) X(pa_stream_get_state) X(pa_stream_write) X(pa_stream_cork)      \
+    X(pa_stream_set_underflow_callback)                                                             \
     X(pa_stream_flush) X(pa_stream_drain) X(pa_stream_disconnect) X(pa_stream_unref)               \
     X(pa_operation_unref) X(pa_operation_cancel) X(pa_operation_get_state) X(pa_strerror)
 

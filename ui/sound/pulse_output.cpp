@@ -1,10 +1,13 @@
-// Cues through one playback stream on the session's sound server, corked while
-// no cue sounds: a corked stream costs the server little, where one left
-// playing silence keeps it mixing and waking. The player closes the
-// connection when the cues pause. Every wait for the server is bounded: one
-// that does not answer in time is taken to have stalled, and the output stops
-// working.
+// Cues through one playback stream on the session's sound server, in the way
+// that costs that server least (measured with bench/sound_floor.cpp):
+// PulseAudio's stream is kept playing, each cue written into it, and it runs
+// dry between cues, which takes one message a cue each way; PipeWire's layer
+// spends many times more on such a stream than on one corked between cues,
+// which is what it gets. The player closes the connection when the cues
+// pause. Every wait for the server is bounded: one that does not answer in
+// time is taken to have stalled, and the output stops working.
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -52,6 +55,7 @@ class PulseOutput final : public SoundOutput {
     static void ContextChanged(pa_context* context, void* self);
     static void StreamChanged(pa_stream* stream, void* self);
     static void Drained(pa_stream* stream, int success, void* self);
+    static void RanDry(pa_stream* stream, void* self);
     static void ServerInfo(pa_context* context, const pa_server_info* info, void* self);
 
     // With the loop locked: waits, unlocked meanwhile, until done() or the
@@ -69,8 +73,12 @@ class PulseOutput final : public SoundOutput {
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;    // taken at the first cue
-    pa_operation* drain_ = nullptr;  // tells when the cue sounding has played
-    SoundClock::time_point drainDue_{};  // by when the server should have told so
+    // Corked between cues, or kept playing.
+    bool corking_ = true;
+    pa_operation* drain_ = nullptr;  // corking: tells when the cue sounding has played
+    bool dryAwaited_ = false;        // kept playing: the server is to tell when the cue has run out
+    SoundClock::time_point answerDue_{};  // by when the server should have told either
+    SoundClock::time_point soundingUntil_{};  // kept playing: when the last cue will have run out
     bool corked_ = true;
     PcmFormat format_;
     bool infoReceived_ = false;
@@ -193,6 +201,9 @@ void PulseOutput::ServerInfo(pa_context*, const pa_server_info* info, void* self
         output.format_.rate = static_cast<int>(info->sample_spec.rate);
         output.format_.channels = info->sample_spec.channels == 1 ? 1 : 2;
         output.infoReceived_ = true;
+        // PipeWire's layer names itself "PulseAudio (on PipeWire ...)"; any
+        // server but PulseAudio's own gets the corked stream.
+        output.corking_ = info->server_name == nullptr || std::strcmp(info->server_name, "pulseaudio") != 0;
     }
     output.Heard();
 }
@@ -203,6 +214,12 @@ void PulseOutput::Drained(pa_stream* stream, int, void* self) {
     output.Forget(std::exchange(output.drain_, nullptr));
     output.Forget(output.pa_.pa_stream_cork(stream, 1, nullptr, nullptr));
     output.corked_ = true;
+    output.Heard();
+}
+
+void PulseOutput::RanDry(pa_stream*, void* self) {
+    auto& output = *static_cast<PulseOutput*>(self);
+    output.dryAwaited_ = false;
     output.Heard();
 }
 
@@ -218,16 +235,19 @@ bool PulseOutput::TakeStream() {
     stream_ = pa_.pa_stream_new(context_, "Cues", &samples, nullptr);
     if (stream_ == nullptr) return false;
     pa_.pa_stream_set_state_callback(stream_, &StreamChanged, this);
+    if (!corking_) pa_.pa_stream_set_underflow_callback(stream_, &RanDry, this);
     const auto buffer = static_cast<std::uint32_t>(format_.BytesPerSecond() * kBufferMilliseconds / 1000);
     // No prebuffering: a cue starts with its first bytes, and the stream
     // plays on through the end of one instead of waiting to refill.
     const pa_buffer_attr attributes{static_cast<std::uint32_t>(-1), buffer, 0, static_cast<std::uint32_t>(-1),
                                     static_cast<std::uint32_t>(-1)};
-    if (pa_.pa_stream_connect_playback(stream_, nullptr, &attributes, PA_STREAM_START_CORKED, nullptr, nullptr) < 0) {
+    if (pa_.pa_stream_connect_playback(stream_, nullptr, &attributes,
+                                       corking_ ? PA_STREAM_START_CORKED : PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
         DropStream();
         return false;
     }
-    corked_ = true;
+    corked_ = corking_;
+    dryAwaited_ = false;
     const bool settled = AwaitServer([&] {
         const pa_stream_state_t state = pa_.pa_stream_get_state(stream_);
         return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
@@ -249,6 +269,7 @@ void PulseOutput::DropStream() {
     CancelDrain();
     if (stream_ == nullptr) return;
     pa_.pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_.pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
     pa_.pa_stream_disconnect(stream_);
     pa_.pa_stream_unref(std::exchange(stream_, nullptr));
     corked_ = true;
@@ -256,14 +277,29 @@ void PulseOutput::DropStream() {
 
 bool PulseOutput::Start(const Samples& samples) {
     const Locked locked(*this);
+    const SoundClock::time_point now = SoundClock::now();
     // A cue the server has not told played, well after it would have, tells
     // of a server that stopped answering: what is written now would only
     // pile up in the program.
-    if (drain_ != nullptr && SoundClock::now() > drainDue_) MarkBroken();
+    if ((drain_ != nullptr || dryAwaited_) && now > answerDue_) MarkBroken();
     if (!Works() || !TakeStream()) return false;
+    const std::size_t bytes = samples.size() * sizeof(std::int16_t);
+    if (!corking_) {
+        // Written where the server reads next, so that it sounds at once
+        // however long the stream has run dry; what is left of a cue still
+        // sounding is thrown away first.
+        if (now < soundingUntil_) Forget(pa_.pa_stream_flush(stream_, nullptr, nullptr));
+        if (pa_.pa_stream_write(stream_, samples.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE_ON_READ) < 0) {
+            MarkBroken();
+            return false;
+        }
+        dryAwaited_ = true;
+        soundingUntil_ = now + format_.Length(bytes);
+        answerDue_ = soundingUntil_ + kServerAnswersWithin;
+        return true;
+    }
     CancelDrain();
     if (!corked_) Forget(pa_.pa_stream_flush(stream_, nullptr, nullptr));
-    const std::size_t bytes = samples.size() * sizeof(std::int16_t);
     if (pa_.pa_stream_write(stream_, samples.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
         MarkBroken();
         return false;
@@ -273,7 +309,7 @@ bool PulseOutput::Start(const Samples& samples) {
         corked_ = false;
     }
     drain_ = pa_.pa_stream_drain(stream_, &Drained, this);
-    drainDue_ = SoundClock::now() + format_.Length(bytes) + kServerAnswersWithin;
+    answerDue_ = now + format_.Length(bytes) + kServerAnswersWithin;
     return true;
 }
 
