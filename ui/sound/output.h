@@ -1,8 +1,9 @@
 // A way of sounding cues: a sound server's stream, or a device of SDL's. The
 // player opens one when a cue needs it and lets go of it when the cues pause:
 // destroyed, an output leaves nothing behind in the program or the server.
-// Outputs are used from the player's own thread, never the window's: opening
-// one may wait for a server, and so may its calls when the server stalls.
+// Outputs are opened, closed and started from the player's own thread, never
+// the window's: opening one may wait for a server, and so may starting a cue
+// on a stream not taken yet. Post alone is for any thread.
 #pragma once
 
 #include <chrono>
@@ -32,6 +33,10 @@ class SoundOutput {
     virtual bool Start(const Samples& samples) = 0;
     // False once the server or the device has gone, or stopped answering.
     virtual bool Works() const = 0;
+    // Start, done on the output's own thread: returns at once, whatever the
+    // server does, on any thread. samples must be in Format() and outlive the
+    // cue. False when the output no longer works.
+    virtual bool Post(const Samples& samples) = 0;
 };
 
 // What opening an output gives: the output, or why there is none.

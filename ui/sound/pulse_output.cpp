@@ -38,6 +38,7 @@ class PulseOutput final : public SoundOutput {
     PcmFormat Format() const override { return format_; }
     bool Start(const Samples& samples) override;
     bool Works() const override;
+    bool Post(const Samples& samples) override;
 
   private:
     // Taken around every call into the library. The loop's thread holds it
@@ -56,6 +57,7 @@ class PulseOutput final : public SoundOutput {
     static void StreamChanged(pa_stream* stream, void* self);
     static void Drained(pa_stream* stream, int success, void* self);
     static void RanDry(pa_stream* stream, void* self);
+    static void PostedCue(pa_mainloop_api* api, pa_defer_event* event, void* self);
     static void ServerInfo(pa_context* context, const pa_server_info* info, void* self);
 
     // With the loop locked: waits, unlocked meanwhile, until done() or the
@@ -63,6 +65,7 @@ class PulseOutput final : public SoundOutput {
     template <typename Done>
     bool AwaitServer(Done done);
     void Heard();  // from the loop's thread: something came from the server
+    bool Write(const Samples& samples);  // with the loop locked and the stream taken
     bool TakeStream();  // with the loop locked
     void DropStream();  // with the loop locked
     void CancelDrain();  // with the loop locked
@@ -80,6 +83,8 @@ class PulseOutput final : public SoundOutput {
     SoundClock::time_point answerDue_{};  // by when the server should have told either
     SoundClock::time_point soundingUntil_{};  // kept playing: when the last cue will have run out
     bool corked_ = true;
+    pa_defer_event* posting_ = nullptr;  // runs on the loop's thread to start posted_
+    const Samples* posted_ = nullptr;
     PcmFormat format_;
     bool infoReceived_ = false;
 
@@ -95,6 +100,7 @@ PulseOutput::~PulseOutput() {
         // Nothing here waits for the server: disconnecting only closes the socket.
         const Locked locked(*this);
         DropStream();
+        if (posting_ != nullptr) pa_.pa_threaded_mainloop_get_api(loop_)->defer_free(posting_);
         if (context_ != nullptr) {
             pa_.pa_context_set_state_callback(context_, nullptr, nullptr);
             pa_.pa_context_disconnect(context_);
@@ -277,12 +283,41 @@ void PulseOutput::DropStream() {
 
 bool PulseOutput::Start(const Samples& samples) {
     const Locked locked(*this);
+    if (!Works() || !TakeStream()) return false;
+    if (posting_ == nullptr) {
+        pa_mainloop_api* api = pa_.pa_threaded_mainloop_get_api(loop_);
+        posting_ = api->defer_new(api, &PostedCue, this);
+        if (posting_ != nullptr) api->defer_enable(posting_, 0);
+    }
+    posted_ = nullptr;  // this cue replaces one posted and not yet started
+    return Write(samples);
+}
+
+// Once the stream is there, a cue takes no wait for the server: the loop's
+// thread, which wakes to send it anyway, writes it, and no other thread need
+// wake for it.
+bool PulseOutput::Post(const Samples& samples) {
+    const Locked locked(*this);
+    if (!Works() || stream_ == nullptr || posting_ == nullptr) return false;
+    posted_ = &samples;
+    pa_.pa_threaded_mainloop_get_api(loop_)->defer_enable(posting_, 1);
+    return true;
+}
+
+void PulseOutput::PostedCue(pa_mainloop_api* api, pa_defer_event* event, void* self) {
+    auto& output = *static_cast<PulseOutput*>(self);
+    api->defer_enable(event, 0);
+    const Samples* samples = std::exchange(output.posted_, nullptr);
+    if (samples != nullptr && output.stream_ != nullptr && output.Works()) output.Write(*samples);
+}
+
+bool PulseOutput::Write(const Samples& samples) {
     const SoundClock::time_point now = SoundClock::now();
     // A cue the server has not told played, well after it would have, tells
     // of a server that stopped answering: what is written now would only
     // pile up in the program.
     if ((drain_ != nullptr || dryAwaited_) && now > answerDue_) MarkBroken();
-    if (!Works() || !TakeStream()) return false;
+    if (!Works()) return false;
     const std::size_t bytes = samples.size() * sizeof(std::int16_t);
     if (!corking_) {
         // Written where the server reads next, so that it sounds at once

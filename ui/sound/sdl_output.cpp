@@ -108,6 +108,8 @@ class SdlOutput final : public SoundOutput {
 
     PcmFormat Format() const override { return kFormat; }
     bool Start(const Samples& samples) override;
+    // Start only hands the samples to the device's thread.
+    bool Post(const Samples& samples) override { return Works() && Start(samples); }
     // A device that was lost after opening reports itself stopped.
     bool Works() const override { return sdl_.GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED; }
 

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -141,12 +142,35 @@ struct SoundPlayer::Shared {
     std::deque<Command> commands;
     bool gone = false;     // the player was destroyed: the thread lets go and ends
     bool closing = false;  // the program ends: no PlaySync waits
+    bool silent = false;   // no output opened: cues are not even handed over until Release
     std::uint64_t lastTicket = 0;
     std::uint64_t answeredTicket = 0;
     std::optional<SoundClock::time_point> startedAt;  // of the cue of answeredTicket; none when it did not start
     std::unordered_map<std::string, std::optional<Length>> lengths;  // of each wave read; none when refused
+    // While an output is open: it, and the cues it has played, converted
+    // for it, which a caller hands it itself: its Post returns at once.
+    SoundOutput* open = nullptr;
+    std::unordered_map<std::string, const Samples*> ready;
+
+    // The cue started by the caller, on the open output; false when it is
+    // for the player's thread.
+    bool StartHere(const std::string& path) {
+        if (open == nullptr) return false;
+        // A cue waiting for the player's thread would cut this one.
+        if (std::any_of(commands.begin(), commands.end(),
+                        [](const Command& queued) { return queued.kind == Command::Kind::Play; }))
+            return false;
+        const auto cue = ready.find(path);
+        return cue != ready.end() && open->Post(*cue->second);
+    }
 
     void Post(Command command) {
+        // What is let go of is let go of before any later cue.
+        if (command.kind == Command::Kind::Rest || command.kind == Command::Kind::Release) {
+            open = nullptr;
+            ready.clear();
+        }
+        if (command.kind == Command::Kind::Release) silent = false;
         // A cue that is known to play replaces any still waiting to start: it
         // would only have cut them. One that may not play leaves them.
         if (command.kind == Command::Kind::Play) {
@@ -207,10 +231,13 @@ void Worker::Run() {
                 break;
             case Command::Kind::Play: Play(command.paths.front(), command.ticket); break;
             case Command::Kind::Rest: Close(); break;
-            case Command::Kind::Release:
+            case Command::Kind::Release: {
                 Close();
                 openFailed_ = false;
+                const std::lock_guard lock(shared_->mutex);
+                shared_->silent = false;  // also where an opening failed after Release was asked
                 break;
+            }
         }
     }
     Close();
@@ -218,6 +245,11 @@ void Worker::Run() {
 
 void Worker::Close() {
     if (!output_) return;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->open = nullptr;
+        shared_->ready.clear();
+    }
     const std::lock_guard outputs(OutputsMutex());
     output_.reset();
 }
@@ -235,6 +267,11 @@ bool Worker::Open() {
     OpenedOutput opened = OpenWithin();
     if (!opened.output) {
         openFailed_ = true;
+        {
+            // Nothing wakes this thread for a cue from here on.
+            const std::lock_guard lock(shared_->mutex);
+            shared_->silent = true;
+        }
         SayNoSound(opened.failure);
         return false;
     }
@@ -275,7 +312,13 @@ Cue* Worker::Load(const std::string& path) {
 
 void Worker::Play(const std::string& path, std::uint64_t ticket) {
     Cue* cue = Load(path);
-    const bool started = cue != nullptr && Open() && output_->Start(cue->For(output_->Format()));
+    const Samples* samples = cue != nullptr && Open() ? &cue->For(output_->Format()) : nullptr;
+    const bool started = samples != nullptr && output_->Start(*samples);
+    if (started) {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->open = output_.get();
+        shared_->ready[path] = samples;
+    }
     Answer(ticket, started ? std::optional(SoundClock::now()) : std::nullopt);
 }
 
@@ -312,13 +355,19 @@ void SoundPlayer::Prepare(const std::vector<std::string>& paths) {
 
 void SoundPlayer::PlayAsync(const std::string& path) {
     const std::lock_guard lock(shared_->mutex);
+    if (shared_->silent || shared_->StartHere(path)) return;
     shared_->Post({Shared::Command::Kind::Play, {path}, 0});
 }
 
 void SoundPlayer::PlaySync(const std::string& path) {
     const SoundClock::time_point called = SoundClock::now();
     std::unique_lock lock(shared_->mutex);
-    if (shared_->closing) return;
+    if (shared_->closing || shared_->silent) return;
+    if (shared_->StartHere(path)) {
+        const std::optional<Length> length = shared_->lengths[path];
+        if (length) shared_->answered.wait_until(lock, called + *length, [&] { return shared_->closing; });
+        return;
+    }
     const std::uint64_t ticket = ++shared_->lastTicket;
     shared_->Post({Shared::Command::Kind::Play, {path}, ticket});
     const auto known = shared_->lengths.find(path);
