@@ -3,9 +3,11 @@
 // game go on.
 //
 // The calls only hand the work to a thread of the player's own, which reads
-// the files, finds and opens the server or device and plays: the caller (the
-// window's thread) never waits for a server, a device or a file. The one wait
-// is PlaySync's, for the length of the wave itself.
+// the files, finds and opens the server or device and plays; a cue that an
+// open output has played before is handed straight to that output, whose own
+// thread takes it. The caller (the window's thread) never waits for a server,
+// a device or a file. The one wait is PlaySync's, for the length of the wave
+// itself.
 #pragma once
 
 #include <memory>
