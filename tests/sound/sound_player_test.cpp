@@ -342,8 +342,16 @@ TEST_F(SoundPlayerTest, SaysAtMostOneLineWhenThereIsNoSound) {
     }
 }
 
-std::size_t ThreadCount() {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+// The threads of SDL's that run, by their names.
+std::string SdlThreads() {
+    std::string names;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDL", 0) == 0) names += name + " ";
+    }
+    return names;
 }
 
 // SDL's ALSA driver starts a thread that looks for new cards ten times a
@@ -352,12 +360,11 @@ std::size_t ThreadCount() {
 TEST_F(SoundPlayerTest, NothingKeepsRunningWhereThereIsNoDevice) {
     UseDriver("alsa", output_);
     const std::string tone = Tone("tone.wav", 50);
-    SoundPlayer player;  // with its own thread from here on
-    const std::size_t before = ThreadCount();
+    SoundPlayer player;
     player.PlaySync(tone);
     if (AudioThreadSwitches() >= 0) GTEST_SKIP() << "this machine has a sound card that ALSA opens";
     player.PlayAsync(tone);
-    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == before; })) << ThreadCount() << " threads, " << before << " before";
+    EXPECT_TRUE(WaitUntil([&] { return SdlThreads().empty(); })) << SdlThreads();
 }
 
 TEST_F(SoundPlayerTest, TheDeviceSleepsWhileNoCueSounds) {

@@ -33,6 +33,7 @@ constexpr std::chrono::milliseconds kUnreadWaveWait = kServerAnswersWithin;
 // and ALSA's own attempts have no bound of their own.
 constexpr std::chrono::milliseconds kOpeningWait = 3 * kServerAnswersWithin;
 constexpr const char* kThreadName = "VorlekCues";
+constexpr const char* kOpenerThreadName = "VorlekSoundOpen";
 
 // What a failed load is remembered by: it is tried again only once this has changed.
 struct FileStamp {
@@ -91,39 +92,76 @@ OpenedOutput OpenOutput() {
     return device;
 }
 
-// An opening on a thread of its own, waited for kOpeningWait at most; one
-// that takes longer is left to finish by itself and to close what it opens.
-OpenedOutput OpenWithin() {
+// Openings are made one at a time on one thread, which lives as long as the
+// program: SDL, ALSA and D-Bus keep data of their own for each thread that
+// calls them, which a thread that ends would leave behind.
+class Opener {
+  public:
+    static Opener& Instance() {
+        static auto* opener = new Opener;  // never destroyed: an opening may outlast the program's end
+        return *opener;
+    }
+
+    // An output, waited for kOpeningWait at most; an opening that takes
+    // longer is left to finish by itself, and closes what it opens.
+    OpenedOutput OpenWithin() {
+        auto opening = std::make_shared<Opening>();
+        std::unique_lock lock(mutex_);
+        waiting_.push_back(opening);
+        work_.notify_one();
+        if (!done_.wait_for(lock, kOpeningWait, [&] { return opening->opened.has_value(); })) {
+            opening->abandoned = true;
+            OpenedOutput none;
+            none.failure = "the sound system did not answer within " +
+                           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kOpeningWait).count()) +
+                           " s";
+            return none;
+        }
+        return std::move(*opening->opened);
+    }
+
+  private:
     struct Opening {
-        std::mutex mutex;
-        std::condition_variable done;
         std::optional<OpenedOutput> opened;
         bool abandoned = false;
     };
-    auto opening = std::make_shared<Opening>();
-    std::thread([opening] {
-        const std::lock_guard outputs(OutputsMutex());
-        OpenedOutput opened = OpenOutput();
-        std::unique_lock lock(opening->mutex);
-        if (opening->abandoned) {
-            lock.unlock();
-            opened.output.reset();
-            return;
-        }
-        opening->opened = std::move(opened);
-        lock.unlock();
-        opening->done.notify_all();
-    }).detach();
-    std::unique_lock lock(opening->mutex);
-    if (!opening->done.wait_for(lock, kOpeningWait, [&] { return opening->opened.has_value(); })) {
-        opening->abandoned = true;
-        OpenedOutput none;
-        none.failure = "the sound system did not answer within " +
-                       std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kOpeningWait).count()) + " s";
-        return none;
+
+    Opener() {
+        std::thread([this] { Run(); }).detach();
     }
-    return std::move(*opening->opened);
-}
+
+    void Run() {
+        pthread_setname_np(pthread_self(), kOpenerThreadName);
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [&] { return !waiting_.empty(); });
+            const std::shared_ptr<Opening> opening = waiting_.front();
+            waiting_.pop_front();
+            if (opening->abandoned) continue;
+            lock.unlock();
+            OpenedOutput opened;
+            {
+                const std::lock_guard outputs(OutputsMutex());
+                opened = OpenOutput();
+            }
+            lock.lock();
+            if (opening->abandoned) {
+                lock.unlock();
+                const std::lock_guard outputs(OutputsMutex());
+                opened.output.reset();
+                lock.lock();
+                continue;
+            }
+            opening->opened = std::move(opened);
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::condition_variable done_;
+    std::deque<std::shared_ptr<Opening>> waiting_;
+};
 
 }  // namespace
 
@@ -264,7 +302,7 @@ bool Worker::Open() {
     if (output_ && !output_->Works()) Close();  // lost: looked for once more
     if (output_) return true;
     if (openFailed_) return false;
-    OpenedOutput opened = OpenWithin();
+    OpenedOutput opened = Opener::Instance().OpenWithin();
     if (!opened.output) {
         openFailed_ = true;
         {
