@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs inside xvfb-run: the real program with a sound server that does not
+# Runs inside an X server (tests/ui/in_x.sh): the real program with a sound server that does not
 # answer. Two servers: one that accepts the game's connection and never says a
 # word (vorlek-silent-server), and a real PulseAudio that is stopped with
 # SIGSTOP in the middle of a game, once the game's stream is on it. Each time
