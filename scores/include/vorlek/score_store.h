@@ -36,9 +36,11 @@ Result<ReadResult> ReadScoreBytes(const std::filesystem::path& file, std::string
 // Replaces the file whole with the rows; on failure the old file is as it
 // was and the reason is returned. The file keeps its owner, group, permissions
 // and extended attributes (its ACL among them): where the user cannot give
-// them to a new file, the old file is written over under the lock instead.
-// Saves wait for each other by a lock that only those who may write the table
-// can take.
+// them to a new file, or cannot make one in the table's folder (a group's
+// table in root's folder), the old file is written over under the lock
+// instead, in a way that a full disk or the file size limit cannot cut.
+// Saves wait for each other by locks that nobody who may not write the table
+// can hold, and that nothing another user puts beside it can stop.
 Result<void> SaveScores(const std::filesystem::path& file, const ScoreRows& rows);
 
 // Enters a finished game into the table as the file holds it at this moment:
