@@ -668,14 +668,28 @@ Result<ScoreRows> SaveEntry(const fs::path& file, ScoreRows base, const ScoreRow
     return base;
 }
 
-ScoreFiles ChooseScoreFiles(const fs::path& programFolder, const fs::path& userData) {
+ScoreFiles ChooseScoreFiles(const fs::path& programFolder, const fs::path& userData, bool buildFolder) {
     const fs::path beside = programFolder / "Scores.sys";
     std::error_code error;
     const bool there = fs::exists(beside, error);
-    const bool holds = there ? ::faccessat(AT_FDCWD, beside.c_str(), W_OK, AT_EACCESS) == 0
-                             : ::faccessat(AT_FDCWD, programFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-    if (holds) return {beside, {}, false};
+    if (buildFolder) {
+        const bool holds = there ? ::faccessat(AT_FDCWD, beside.c_str(), W_OK, AT_EACCESS) == 0
+                                 : ::faccessat(AT_FDCWD, programFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+        if (holds) return {beside, {}, false};
+    }
     return {userData / "Scores.sys", there ? beside : fs::path(), true};
+}
+
+bool IsBuildFolder(const fs::path& programFolder) {
+    std::error_code error;
+    return fs::equivalent(programFolder, fs::path(VORLEK_BUILD_FOLDER), error) && !error;
+}
+
+fs::path UserHome() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && fs::path(home).is_absolute()) return home;
+    const passwd* user = ::getpwuid(::geteuid());
+    return user != nullptr && fs::path(user->pw_dir).is_absolute() ? fs::path(user->pw_dir) : fs::path("/");
 }
 
 fs::path UserDataFolder() {
@@ -684,12 +698,7 @@ fs::path UserDataFolder() {
     // working folder.
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome != nullptr && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / "vorlek";
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || !fs::path(home).is_absolute()) {
-        const passwd* user = ::getpwuid(::geteuid());
-        home = user != nullptr && fs::path(user->pw_dir).is_absolute() ? user->pw_dir : "/";
-    }
-    return fs::path(home) / ".local" / "share" / "vorlek";
+    return UserHome() / ".local" / "share" / "vorlek";
 }
 
 Result<void> MakeTableFolder(const ScoreFiles& files) {
