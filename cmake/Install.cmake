@@ -81,7 +81,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded when the first cue sounds, so dpkg-shlibdeps does not see it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12)")
 # libpulse is loaded at run time, where the session has a sound server; without
-# it the cues go through SDL's drivers.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, libpulse0")
+# it the cues go through SDL's drivers. Qt's Wayland platform is a plugin that
+# Qt loads on a Wayland desktop; without it the game runs through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, libpulse0, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -15,6 +15,7 @@ namespace vorlek::ui {
 namespace {
 constexpr QColor kDesktopColour{0x3A, 0x6E, 0xA5};
 constexpr int kNoteText = 11;
+constexpr int kNoteWidth = 305;  // to the window's right margin
 }  // namespace
 
 HeldText SplitByScoreFile(const QString& text) {
@@ -72,12 +73,17 @@ HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
             nameBox_->setText(plain);
             nameBox_->setCursorPosition(std::max(0, cursor));
         }
-        // The note stays while the box is open: the next key must not hide it unread.
+        // The note stays while the player types on, so that the next key
+        // does not hide it unread; a box cleared is a new start and ends it.
         if (!split.refused.isEmpty()) {
-            refusedNote_->setText("Not for the score file: " + split.refused);
-            refusedNote_->move(nameBox_->x(), nameBox_->y() + nameBox_->height());
+            const QString note = "Not for the score file: " + split.refused;
+            refusedNote_->setText(note);
+            refusedNote_->resize(std::min(kNoteWidth, refusedNote_->fontMetrics().horizontalAdvance(note) + 6),
+                                 refusedNote_->height());
             refusedNote_->show();
             refusedNote_->raise();
+        } else if (plain.isEmpty()) {
+            refusedNote_->hide();
         }
         events_.nameEdited(plain);
     });
@@ -92,7 +98,9 @@ HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
     notePalette.setColor(QPalette::Window, kDesktopColour);
     notePalette.setColor(QPalette::WindowText, Qt::white);
     refusedNote_->setPalette(notePalette);
-    refusedNote_->resize(217, 14);
+    // Between the last row and the OK button, where it covers no name
+    // whichever row the box is on.
+    refusedNote_->setGeometry(56, RowTop(kPlaces) + 19, kNoteWidth, 13);
     refusedNote_->hide();
 
     okButton_ = new QPushButton("OK", this);

@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
-#include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
 
@@ -182,6 +181,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qInstallMessageHandler(standard);
     for (const QString& message : std::exchange(startupMessages, {})) qWarning("%s", qPrintable(message));
+    if (const QString note = vorlek::ui::ScaleNote(); !note.isEmpty())
+        std::fprintf(stderr, "vorlek: %s\n", note.toLocal8Bit().constData());
     app.setApplicationName("vorlek");
     app.setApplicationVersion(VORLEK_VERSION);
     app.setDesktopFileName("org.vorlek.Vorlek");
@@ -198,12 +199,8 @@ int main(int argc, char** argv) {
     if (prepared->replay) {
         window.Watch(std::move(*prepared->replay));
     } else if (options->replay) {
-        auto* box = new QMessageBox(QMessageBox::Warning, vorlek::ui::Title(),
-                                    QFile::decodeName(options->replay->c_str()) + " cannot be replayed.\n\n" +
-                                        QString::fromStdString(prepared->replay.Reason()),
-                                    QMessageBox::Ok, &window);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        window.Tell(QFile::decodeName(options->replay->c_str()) + " cannot be replayed.\n\n" +
+                    QString::fromStdString(prepared->replay.Reason()));
     }
     return app.exec();
 }

@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <utility>
+
 #include "fonts.h"
 #include "vorlek/window_model.h"
 
@@ -70,26 +72,52 @@ MainView::MainView(QWidget* parent) : TexturedWidget("background-main", parent) 
                                  place.geometry, place.pixelSize);
         label->setVisible(entry.shownAtStart);
         labels_[static_cast<std::size_t>(entry.label)] = label;
+        seen_[static_cast<std::size_t>(entry.label)] = {label->text(), entry.shownAtStart};
     }
+    // Below the level, where nothing else is: shown only while a recorded game is.
+    replayState_ = AddLabel("replayState", QString(), {184, 336, 104, 40}, kSmallText);
+    replayState_->setWordWrap(true);
+    replayState_->hide();
 }
 
 namespace {
 
 // Copies the cells of now that differ from painted and asks for their repaint.
 template <std::size_t N, typename Grid, typename Origin>
-void RepaintChanged(QWidget& view, std::array<Tile, N>& painted, const Grid& now, Origin origin) {
+void RepaintChanged(QWidget& view, QRegion& changed, std::array<Tile, N>& painted, const Grid& now, Origin origin) {
     for (std::size_t cell = 0; cell < N; ++cell) {
         if (painted[cell] == now[cell]) continue;
         painted[cell] = now[cell];
-        view.update(TileRect(origin(static_cast<int>(cell))));
+        const QRect rect = TileRect(origin(static_cast<int>(cell)));
+        view.update(rect);
+        changed += rect;
     }
 }
 
 }  // namespace
 
 void MainView::Show(const Game& game) {
-    RepaintChanged(*this, board_, game.board, BoardCellOrigin);
-    RepaintChanged(*this, preview_, game.preview, PreviewCellOrigin);
+    RepaintChanged(*this, changed_, board_, game.board, BoardCellOrigin);
+    RepaintChanged(*this, changed_, preview_, game.preview, PreviewCellOrigin);
+}
+
+QRegion MainView::TakeChanged() {
+    // The labels repaint themselves when shown; this is for the picture drawn elsewhere.
+    for (std::size_t i = 0; i < kLabelCount; ++i) {
+        const QLabel& label = *labels_[i];
+        const Seen now{label.text(), !label.isHidden()};
+        if (now.text == seen_[i].text && now.shown == seen_[i].shown) continue;
+        seen_[i] = now;
+        changed_ += label.geometry();
+    }
+    return std::exchange(changed_, QRegion());
+}
+
+void MainView::ShowReplayState(const QString& state) {
+    if (replayState_->text() == state && replayState_->isHidden() == state.isEmpty()) return;
+    replayState_->setText(state);
+    replayState_->setVisible(!state.isEmpty());
+    changed_ += replayState_->geometry();
 }
 
 void MainView::paintEvent(QPaintEvent* event) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QLabel>
+#include <QRegion>
 
 #include "textured_widget.h"
 #include "tile_pictures.h"
@@ -29,6 +30,12 @@ class MainView final : public TexturedWidget {
     // Takes the tiles of the board's rows 1..19 and of the preview, and asks for
     // a repaint of every cell whose tile differs from the one painted there.
     void Show(const Game& game);
+    // What has changed in the picture since the last call: cells, read-outs
+    // and the replay's state, for a stage that draws the picture enlarged.
+    QRegion TakeChanged();
+    // The state of a recorded game being shown; empty when none is.
+    void ShowReplayState(const QString& state);
+    QLabel& ReplayStateLabel() const { return *replayState_; }
     QLabel& ReadoutLabel(Label which) const { return *labels_[static_cast<std::size_t>(which)]; }
     void OnFirstFrame(std::function<void()> callback) { onFirstFrame_ = std::move(callback); }
 
@@ -43,6 +50,13 @@ class MainView final : public TexturedWidget {
     std::array<Tile, kVisibleCells> board_;
     Preview preview_;
     std::array<QLabel*, kLabelCount> labels_{};  // by Label
+    QLabel* replayState_;
+    struct Seen {
+        QString text;
+        bool shown = false;
+    };
+    std::array<Seen, kLabelCount> seen_{};  // the labels as last taken by TakeChanged
+    QRegion changed_;
     std::function<void()> onFirstFrame_;
 };
 

@@ -8,11 +8,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLayout>
+#include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTime>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -33,7 +34,8 @@ float SecondsSinceMidnight() { return static_cast<float>(QTime::currentTime().ms
 
 MainWindow::MainWindow(Surroundings surroundings)
     : surroundings_(std::move(surroundings)),
-      view_(new MainView(this)),
+      view_(new MainView),
+      stage_(new PictureStage(view_, this)),
       keys_([this](int key) { OnKeyDown(KeyOf(key)); }, [this](int key) { OnKeyUp(KeyOf(key)); }) {
     FillDefaults();
     preferences_ = surroundings_.settings.Load();
@@ -41,13 +43,16 @@ MainWindow::MainWindow(Surroundings surroundings)
     surroundings_.soundChosen(marks_.IsChecked(Option::Sound));
     setObjectName("mainWindow");
     setWindowTitle(Title());
-    // A fixed frame with a close box only; still an ordinary top-level window,
-    // so that the task bar lists it.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setCentralWidget(view_);
+    // An ordinary top-level window that may grow: the stage keeps the picture
+    // at a whole multiple, and it is never smaller than the picture at 1.
+    setCentralWidget(stage_);
+    // The stage holds the keyboard, so that the menu bar gives it back when
+    // it leaves its keyboard mode; the keys it does not use reach this window.
+    stage_->setFocusPolicy(Qt::StrongFocus);
+    stage_->setFocus();
     BuildMenus();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    view_->OnFirstFrame([this] { FirstFrame(); });
+    stage_->OnFirstFrame([this] { FirstFrame(); });
 
     gravityTimer_.setTimerType(Qt::PreciseTimer);
     connect(&gravityTimer_, &QTimer::timeout, this, [this] { OnGravityTick(); });
@@ -121,7 +126,7 @@ void MainWindow::Run(Handler handler) {
     Engine engine(game_, *platform_);
     handler(engine);
     view_->Show(game_);
-    if (stage_ != nullptr) stage_->update();
+    stage_->Changed(view_->TakeChanged());
     // The Pause item shows whether the game waits, whoever paused it.
     Item(MenuItem::Pause).setChecked(game_.paused);
 }
@@ -179,9 +184,21 @@ void MainWindow::Recorded(std::string_view line, Action action) {
 }
 
 void MainWindow::Tell(const QString& text) {
+    // A box opened before the window manager has placed the window would be
+    // centred over where the window was not yet.
+    if (!painted_) return untold_.push_back(text);
     auto* box = new QMessageBox(QMessageBox::Warning, Title(), text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+void MainWindow::FirstFrame() {
+    if (std::exchange(painted_, true)) return;
+    // After this paint has ended: a box opened inside it would paint into it.
+    QTimer::singleShot(0, this, [this] {
+        for (const QString& text : std::exchange(untold_, {})) Tell(text);
+        if (onFirstFrame_) std::exchange(onFirstFrame_, nullptr)();
+    });
 }
 
 void MainWindow::TellReplayCut(const QString& note) {
@@ -239,7 +256,10 @@ void MainWindow::Watch(ReplayScript script) {
 }
 
 void MainWindow::ReplayChanged() {
+    // In the window as well as in its title, which a narrow window cuts.
     if (replay_) setWindowTitle(Title() + " - " + replay_->Status());
+    view_->ShowReplayState(replay_ ? replay_->Status() : QString());
+    stage_->Changed(view_->TakeChanged());
 }
 
 void MainWindow::EndWatching() {
@@ -248,6 +268,7 @@ void MainWindow::EndWatching() {
     replay_.reset();
     SetMarks(preferences_.marks);
     setWindowTitle(Title());
+    ReplayChanged();
     for (QAction* action : items_) action->setEnabled(true);
     platform_->HoldTimer(false);
 }
@@ -298,6 +319,18 @@ void MainWindow::BuildMenus() {
     fullScreen_->setShortcutContext(Qt::ApplicationShortcut);
     connect(fullScreen_, &QAction::triggered, this, [this](bool on) { SetFullScreen(on); });
     ShowMarks();
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToHide, this, &MainWindow::TakeKeysBack);
+}
+
+void MainWindow::TakeKeysBack() {
+    // A menu closed by Escape leaves the menu bar holding the keyboard, to
+    // move to the next menu, but only once it has hidden: hence the wait.
+    // Arrows would then open menus instead of moving the piece.
+    QTimer::singleShot(0, this, [this] {
+        if (QApplication::activePopupWidget() != nullptr) return;  // the player went on to another menu
+        if (focusWidget() == nullptr || focusWidget() == menuBar()) stage_->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void MainWindow::OnChosen(MenuItem item) {
@@ -354,7 +387,8 @@ void MainWindow::ShowMarks() {
 }
 
 void MainWindow::OnExit() {
-    // Ends at once: no question, nothing saved.
+    // Ends at once: no question, no game saved; the window's place is kept.
+    KeepPlace();
     CloseOtherWindows();
     surroundings_.quit();
 }
@@ -385,7 +419,7 @@ bool IsPauseKey(const QKeyEvent& event) {
 }  // namespace
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && stage_ != nullptr) return SetFullScreen(false);
+    if (event->key() == Qt::Key_Escape && isFullScreen()) return SetFullScreen(false);
     if (replay_) {
         // Keys that steer the show; a held key steers it once.
         if (event->isAutoRepeat()) return;
@@ -411,40 +445,75 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void MainWindow::ShowAsKept() {
+    PlaceAsKept();
     if (preferences_.fullScreen) {
+        maximisedBefore_ = preferences_.maximised;
         SetFullScreen(true);
+    } else if (preferences_.maximised) {
+        showMaximized();
     } else {
         show();
     }
 }
 
+void MainWindow::PlaceAsKept() {
+    if (!preferences_.windowSize) return;
+    // A size or place that no longer fits (another screen, a lower
+    // resolution) is left to the window manager.
+    const QSize size = preferences_.windowSize->expandedTo(minimumSizeHint());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (preferences_.windowPlace) {
+        if (QScreen* there = QGuiApplication::screenAt(*preferences_.windowPlace + QPoint(size.width(), size.height()) / 2))
+            screen = there;
+    }
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    if (size.width() > available.width() || size.height() > available.height()) return;
+    resize(size);
+    if (preferences_.windowPlace && available.contains(QRect(*preferences_.windowPlace, size))) {
+        setGeometry(QRect(*preferences_.windowPlace, size));
+        normalPlace_ = geometry();
+    }
+}
+
+void MainWindow::KeepPlace() {
+    Preferences kept = preferences_;
+    const QRect normal = isFullScreen() && normalPlace_.isValid() ? normalPlace_ : normalGeometry();
+    kept.maximised = isFullScreen() ? maximisedBefore_ : isMaximized();
+    if (normal.isValid()) {
+        kept.windowSize = normal.size();
+        // Wayland tells no client where its windows are.
+        if (QGuiApplication::platformName() != "wayland") kept.windowPlace = normal.topLeft();
+    }
+    if (kept == preferences_) return;
+    preferences_ = kept;
+    Keep();
+}
+
 void MainWindow::SetFullScreen(bool on) {
     fullScreen_->setChecked(on);
     if (std::exchange(preferences_.fullScreen, on) != on) Keep();
-    if (on == (stage_ != nullptr)) {
-        if (on) showFullScreen();
+    if (on == isFullScreen()) {
+        if (on && !isVisible()) showFullScreen();
         return;
     }
     if (on) {
-        // The view keeps drawing the game, hidden; the stage shows its picture enlarged.
-        takeCentralWidget();
-        stage_ = new FullScreenStage(view_, this);
-        view_->setParent(stage_);
-        view_->hide();
-        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-        setCentralWidget(stage_);
-        // Where no window manager answers the full-screen state, the window
-        // still takes the whole screen.
-        setGeometry(screen()->geometry());
+        // Given back on leaving: the window manager need not remember it.
+        if (isVisible()) {
+            maximisedBefore_ = isMaximized();
+            normalPlace_ = normalGeometry();
+        }
+        // Where no window manager answers the full-screen state (an X server
+        // without one), the window still takes the whole screen.
+        if (QGuiApplication::platformName() != "wayland") setGeometry(screen()->geometry());
         showFullScreen();
+    } else if (maximisedBefore_) {
+        showMaximized();
     } else {
-        takeCentralWidget();
-        view_->setParent(this);
-        setCentralWidget(view_);
-        view_->show();
-        delete std::exchange(stage_, nullptr);
-        layout()->setSizeConstraint(QLayout::SetFixedSize);
         showNormal();
+        // A Wayland compositor gives the window back its size itself, and
+        // knows its place; a size set meanwhile would race its answer.
+        if (normalPlace_.isValid() && QGuiApplication::platformName() != "wayland") setGeometry(normalPlace_);
     }
     activateWindow();
 }
@@ -456,6 +525,7 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (recording_) recording_->End(StateText());
+    KeepPlace();
     // The other windows close with the main window, their entries unsaved,
     // and the program ends with it whatever else is still open.
     CloseOtherWindows();

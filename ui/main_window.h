@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QAction>
 #include <QMainWindow>
@@ -16,10 +17,10 @@
 #include <QTimer>
 
 #include "about_window.h"
-#include "full_screen_stage.h"
 #include "high_scores.h"
 #include "key_input.h"
 #include "main_view.h"
+#include "picture_stage.h"
 #include "recording.h"
 #include "replay.h"
 #include "settings.h"
@@ -69,7 +70,11 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     // What a print of the window's state shows now.
     std::string StateText() const;
 
-    void OnFirstFrame(std::function<void()> callback) { view_->OnFirstFrame(std::move(callback)); }
+    // Called once, when the window has first been painted on the screen.
+    void OnFirstFrame(std::function<void()> callback) { onFirstFrame_ = std::move(callback); }
+    // A message box over the window that does not stop the game; one asked
+    // for before the window shows opens over it once it has.
+    void Tell(const QString& text);
 
     // For tests: the engine's value (a plain value that a test may set up
     // directly), the controls and the other windows.
@@ -80,11 +85,12 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     // The window's own items, which the game and its recordings know nothing of.
     QAction& PauseWhenAwayItem() const { return *pauseWhenAway_; }
     QAction& FullScreenItem() const { return *fullScreen_; }
-    // Shows the window as the player left it: in full screen or not.
+    // Shows the window as the player left it: its size and place where they
+    // fit the screen now, maximised, in full screen or not.
     void ShowAsKept();
     // Full screen on or off; kept for the next start.
     void SetFullScreen(bool on);
-    FullScreenStage* Stage() const { return stage_; }
+    PictureStage& Stage() const { return *stage_; }
     const Preferences& Kept() const { return preferences_; }
     AboutWindow* About() const { return about_; }
     HighScores& Scores() { return *highScores_; }
@@ -121,13 +127,18 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     void OnExit();
     void OnAbout();
     void CloseOtherWindows();
-    // A message box over the window that does not stop the game.
-    void Tell(const QString& text);
+    void FirstFrame();
+    // Gives the game its keys again once the menus have closed.
+    void TakeKeysBack();
+    // The window's size and place, kept for the next start.
+    void KeepPlace();
+    void PlaceAsKept();
 
     Surroundings surroundings_;
     Game game_;
     MenuMarks marks_;
     MainView* view_;
+    PictureStage* stage_;  // the client area: the view's picture at a whole multiple
     QTimer gravityTimer_;
     std::array<QAction*, kMenuItemCount> items_{};
     std::unique_ptr<HighScores> highScores_;
@@ -139,7 +150,11 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     Preferences preferences_;
     QAction* pauseWhenAway_ = nullptr;
     QAction* fullScreen_ = nullptr;
-    FullScreenStage* stage_ = nullptr;  // the client area while in full screen
+    QRect normalPlace_;          // where the window was before full screen
+    bool maximisedBefore_ = false;  // and whether it was maximised
+    bool painted_ = false;        // the first frame has been painted
+    std::vector<QString> untold_;  // messages waiting for the window to show
+    std::function<void()> onFirstFrame_;
     bool asking_ = false;             // the New Game box is open
     bool awayWhileAsking_ = false;    // the player turned away meanwhile
     std::optional<bool> lastAnswer_;

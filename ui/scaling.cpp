@@ -11,13 +11,17 @@
 namespace vorlek::ui {
 namespace {
 
-// A factor as the largest whole number not above it, at least 1; text that
-// is no number is left alone.
+// What the user asked for, before it was made whole: told if it is not what is drawn.
+QString askedScale;
+QString askedScreenScales;
+
+// A factor as the nearest whole number, at least 1 (a half goes up); text
+// that is no number is left alone.
 QString Rounded(const QString& factor) {
     bool ok = false;
     const double value = factor.toDouble(&ok);
     if (!ok || value <= 0) return factor;
-    return QString::number(std::max(1, static_cast<int>(std::floor(value + 1e-9))));
+    return QString::number(std::max(1, static_cast<int>(std::floor(value + 0.5 + 1e-9))));
 }
 
 void RoundVariable(const char* name, const QString& separator) {
@@ -62,9 +66,35 @@ void FitScaleToScreen(int argc, char** argv) {
 
 void RoundScaleToWholePixels() {
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR_ROUNDING_POLICY")) return;
+    askedScale = qEnvironmentVariable("QT_SCALE_FACTOR");
+    askedScreenScales = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
     RoundVariable("QT_SCALE_FACTOR", ";");
     RoundVariable("QT_SCREEN_SCALE_FACTORS", ";");
+}
+
+}  // namespace vorlek::ui
+
+namespace vorlek::ui {
+
+QString ScaleNote() {
+    QStringList notes;
+    const auto differs = [](const QString& asked, const QString& drawn) {
+        if (asked.isEmpty() || asked == drawn) return false;
+        bool askedOk = false;
+        bool drawnOk = false;
+        const double a = asked.toDouble(&askedOk);
+        const double d = drawn.toDouble(&drawnOk);
+        return !askedOk || !drawnOk || a != d;
+    };
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
+    if (differs(askedScale, scale))
+        notes << QString("QT_SCALE_FACTOR=%1 is drawn at %2").arg(askedScale, scale);
+    const QString screens = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS");
+    if (!askedScreenScales.isEmpty() && askedScreenScales != screens)
+        notes << QString("QT_SCREEN_SCALE_FACTORS=%1 is drawn at %2").arg(askedScreenScales, screens);
+    if (notes.isEmpty()) return {};
+    return notes.join("; ") + ", the nearest whole scale that fits the screen: tiles stay sharp only at whole scales";
 }
 
 }  // namespace vorlek::ui

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 
 namespace vorlek::ui {
 
@@ -13,7 +14,7 @@ inline constexpr QSize kWindowAtScaleOne{300, 460};
 // exceed requested and at which windowAtOne fits in available (in device pixels).
 int FittingScale(double requested, QSize windowAtOne, QSize available);
 
-// Makes the scale a whole number, the largest not above the one asked for,
+// Makes the scale a whole number, the nearest to the one asked for,
 // so that each tile pixel becomes one pixel or a square of them and bevels
 // and grid lines stay even. Qt's rounding
 // policy covers the screen's own factor; the factors asked for in
@@ -27,5 +28,9 @@ void RoundScaleToWholePixels();
 // application object measures. Call after RoundScaleToWholePixels and before
 // the application object is made.
 void FitScaleToScreen(int argc, char** argv);
+
+// When the scale drawn at differs from the one asked for, a line that says
+// so; empty otherwise. Call after the two above.
+QString ScaleNote();
 
 }  // namespace vorlek::ui

@@ -5,6 +5,10 @@
 // marks, as the recording does.
 #pragma once
 
+#include <optional>
+
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include "vorlek/result.h"
@@ -17,6 +21,9 @@ struct Preferences {
     bool pauseWhenAway = true;  // pause a game in progress when the player turns away from it
     bool fullScreen = false;
     QString lastName;           // offered in the name box at the next high score
+    bool maximised = false;
+    std::optional<QSize> windowSize;    // the window's size when neither maximised nor full screen
+    std::optional<QPoint> windowPlace;  // and where it was; never known on Wayland
 
     bool operator==(const Preferences&) const = default;
 };

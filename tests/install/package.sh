@@ -28,6 +28,11 @@ for library in libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 libstdc++6 li
     grep -Fq ", $library (>= " <<< ", $depends" || fail "Depends lacks $library: $depends"
 done
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
+# Loaded at run time, so no library scan finds them: on a Wayland desktop
+# without Qt's Wayland plugin the game would run through XWayland.
+for recommended in libpulse0 qt6-wayland; do
+    grep -Fq ", $recommended" <<< ", $(field Recommends)" || fail "Recommends lacks $recommended: $(field Recommends)"
+done
 [ "$(field Description | head -n 1)" = "falling-block puzzle game" ] || fail "Description: $(field Description | head -n 1)"
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')

@@ -280,7 +280,7 @@ TEST_F(UserScoresTest, AGameIsSavedIntoTheUsersDataFolder) {
 
 // What the name box shows is what the file can hold and what is saved: a
 // character of no Windows-1252 byte is left out as it is typed or pasted,
-// and a note under the box names it.
+// and a note between the rows and the OK button names it.
 struct NameCase {
     const char* name;
     QString typed;
@@ -298,22 +298,40 @@ TEST_P(NameBoxTest, RefusesWhatTheScoreFileCannotHoldWithANoteAndSavesWhatItShow
     EndAGame();
     HighScoreWindow* window = Window();
     ASSERT_NE(window, nullptr);
-    QTest::keyClicks(&window->NameBox(), "A");
-    if (c.paste) {
-        QGuiApplication::clipboard()->setText(c.typed);
-        QTest::keyClick(&window->NameBox(), Qt::Key_V, Qt::ControlModifier);
-    } else {
-        // One key per character, as a keyboard layout of that script sends it.
-        for (const char32_t cp : c.typed.toUcs4()) {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&cp, 1));
-            QApplication::sendEvent(&window->NameBox(), &key);
+    auto type = [&] {
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText(c.typed);
+            QTest::keyClick(&window->NameBox(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            // One key per character, as a keyboard layout of that script sends it.
+            for (const char32_t cp : c.typed.toUcs4()) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&cp, 1));
+                QApplication::sendEvent(&window->NameBox(), &key);
+            }
         }
-    }
+    };
+    QTest::keyClicks(&window->NameBox(), "A");
+    type();
     EXPECT_EQ(window->NameBox().text(), "A" + c.kept);
-    EXPECT_EQ(window->RefusedNote().isVisible(), !c.refused.isEmpty());
+    QLabel& note = window->RefusedNote();
+    EXPECT_EQ(note.isVisible(), !c.refused.isEmpty());
     if (!c.refused.isEmpty()) {
-        EXPECT_TRUE(window->RefusedNote().text().endsWith(c.refused)) << window->RefusedNote().text().toStdString();
-        EXPECT_EQ(window->RefusedNote().y(), window->NameBox().y() + window->NameBox().height()) << "under the box";
+        EXPECT_TRUE(note.text().endsWith(c.refused)) << note.text().toStdString();
+        EXPECT_TRUE(window->rect().contains(note.geometry()));
+        for (int r = 0; r <= kPlaces; ++r) {
+            EXPECT_FALSE(note.geometry().intersects(window->NameLabel(r).geometry())) << "covers the name of row " << r;
+            EXPECT_FALSE(note.geometry().intersects(window->ScoreLabel(r).geometry())) << "covers the score of row " << r;
+        }
+        EXPECT_FALSE(note.geometry().intersects(window->NameBox().geometry()));
+        EXPECT_FALSE(note.geometry().intersects(window->OkButton().geometry()));
+        // The note stays while the player types on, and leaves with the box cleared.
+        QTest::keyClicks(&window->NameBox(), "b");
+        EXPECT_TRUE(note.isVisible()) << "gone before it could be read";
+        window->NameBox().selectAll();
+        QTest::keyClick(&window->NameBox(), Qt::Key_Backspace);
+        EXPECT_FALSE(note.isVisible()) << "the box cleared";
+        QTest::keyClicks(&window->NameBox(), "A" + c.kept);
+        EXPECT_FALSE(note.isVisible()) << "a name the file holds typed again";
     }
     QTest::keyClick(&window->NameBox(), Qt::Key_Return);
     std::vector<std::pair<std::string, std::string>> expected{{Windows1252FromUtf8(("A" + c.kept).toStdString()), "10"}};

@@ -232,11 +232,10 @@ TEST_F(WindowTest, LabelTextIsLightOnTheBackground) {
     EXPECT_EQ(screen.pixel(area.bottomRight()) | 0xFF000000, background.pixel(area.bottomRight()));
 }
 
-TEST_F(WindowTest, TheWindowHasAFixedSizeThatShowsEveryControlWhole) {
+TEST_F(WindowTest, TheWindowOpensAtThePicturesSizeShowingEveryControlWholeAndMayGrow) {
     EXPECT_EQ(window_->windowTitle(), "VORLEK Classic 2.0");
-    EXPECT_EQ(window_->minimumSize(), window_->maximumSize());
-    EXPECT_FALSE(window_->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(window_->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window_->minimumSizeHint(), window_->size()) << "never smaller than the picture";
+    EXPECT_TRUE(window_->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window_->windowType(), Qt::Window);  // listed in the task bar like any window
     const QRect client = window_->View().rect();
     EXPECT_EQ(window_->View().mapTo(window_.get(), QPoint(0, 0)).y(), window_->menuBar()->height());

@@ -189,6 +189,11 @@ TEST_F(ReplayTest, AGamePlayedInTheWindowReplaysToTheSameEndInTheRunnerAndInTheW
     EXPECT_EQ(window_->windowTitle(), "VORLEK Classic 2.0 - Replay");
     ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Watched()->Finished(); }, 30000));
     EXPECT_EQ(window_->StateText(), endState);
+    // The window says the show has ended; under that note, the same picture.
+    QLabel& note = window_->View().ReplayStateLabel();
+    EXPECT_TRUE(note.isVisible());
+    EXPECT_EQ(note.text(), "Replay ended");
+    note.hide();
     EXPECT_EQ(window_->View().grab().toImage(), endScreen);
     EXPECT_EQ(cues_, endCues);
     EXPECT_EQ(questions_.size(), 2u) << "the recorded answers, not the box";
@@ -558,9 +563,10 @@ std::string UpToEvent(const std::string& script, std::size_t n) {
 }
 
 TEST(Recording, KilledInTheMiddleOfAGameReplaysUpToItsLastEvent) {
-    // A recorded game that runs for five seconds, shown and recorded anew by the program.
+    // A recorded game shown and recorded anew by the program, ten minutes
+    // long: however slow the machine, the kill comes long before its end.
     std::string source = "# recorded by vorlek 2.0\n#scores \nat 0\nrnd 0.36 0.5\nmenu mnuNew\n";
-    for (int i = 1; i <= 250; ++i) {
+    for (int i = 1; i <= 30000; ++i) {
         source += "at " + std::to_string(20 * i) + '\n';
         source += i % 7 == 0 ? "key 39\nat " + std::to_string(20 * i) + "\nkeyup 39\n" : "tick\n";
     }

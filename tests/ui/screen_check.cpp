@@ -1,12 +1,17 @@
-// vorlek-screen-check SCREENSHOT piece|empty|held: finds the main window's well
-// in a screenshot by its frame, reads every visible cell and every preview cell
-// back into a tile index, and prints them. It succeeds for
+// vorlek-screen-check SCREENSHOT piece|empty|held|drawn [MULTIPLE]: finds the main
+// window's well in a screenshot by its frame, with each pixel of the picture a
+// square of MULTIPLE (1 unless given), reads every visible cell and every preview
+// cell back into a tile index, and prints them and where the picture lies
+// ("picture at X,Y WxH"). It succeeds for
 //   piece  when the well holds one piece, four tiles of one colour, and the preview a next piece;
 //   empty  when the well and the preview show only empty tiles;
 //   held   when four tiles lie in rows 1 to 4 and four in rows 12 to 19, and no others: the piece
-//          that a held Down key dropped fast, and the next one, falling at its own pace.
+//          that a held Down key dropped fast, and the next one, falling at its own pace;
+//   drawn  when every cell shows a tile, at least four of them blocks, and the preview a next
+//          piece: a game in play, wholly drawn.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,13 +47,16 @@ bool Run(const QImage& image, int x, int y, int dx, int dy, int length) {
     return true;
 }
 
-// The top-left corner of the well's frame: the client area's (19, 19).
-std::optional<QPoint> FindWell(const QImage& image) {
-    for (int y = 0; y + kFrameHeight <= image.height(); ++y) {
-        for (int x = 0; x + kFrameWidth <= image.width(); ++x) {
-            if (At(image, x, y) != kGrid || !Run(image, x, y, 1, 0, kFrameWidth)) continue;
-            if (Run(image, x, y, 0, 1, kFrameHeight) && Run(image, x + kFrameWidth - 1, y, 0, 1, kFrameHeight) &&
-                Run(image, x, y + kFrameHeight - 1, 1, 0, kFrameWidth))
+// The top-left corner of the well's frame, the client area's (19, 19), with
+// its lines n pixels wide.
+std::optional<QPoint> FindWell(const QImage& image, int n) {
+    const int width = kFrameWidth * n;
+    const int height = kFrameHeight * n;
+    for (int y = 0; y + height <= image.height(); ++y) {
+        for (int x = 0; x + width <= image.width(); ++x) {
+            if (At(image, x, y) != kGrid || !Run(image, x, y, 1, 0, width)) continue;
+            if (Run(image, x, y, 0, 1, height) && Run(image, x + width - 1, y, 0, 1, height) &&
+                Run(image, x, y + height - 1, 1, 0, width) && Run(image, x, y, 1, 1, n))
                 return QPoint(x, y);
         }
     }
@@ -57,19 +65,29 @@ std::optional<QPoint> FindWell(const QImage& image) {
 
 // '.' for the empty tile, '0'..'6' for a block of that tile, '?' for anything
 // else. The picture's left column and top row are left out: a frame line may
-// lie over them.
-char ReadCell(const QImage& image, QPoint origin) {
-    auto at = [&](int x, int y) { return At(image, origin.x() + x, origin.y() + y); };
+// lie over them. origin is in the picture's own pixels, from the client area's
+// corner on the screen; each of its pixels a square of n, all of whose
+// screen pixels must agree.
+char ReadCell(const QImage& image, QPoint client, QPoint origin, int n) {
+    std::optional<char> mixed;
+    auto at = [&](int x, int y) {
+        const QPoint corner = client + (origin + QPoint(x, y)) * n;
+        const QRgb colour = At(image, corner.x(), corner.y());
+        for (int dy = 0; dy < n; ++dy)
+            for (int dx = 0; dx < n; ++dx)
+                if (At(image, corner.x() + dx, corner.y() + dy) != colour) mixed = '?';
+        return colour;
+    };
     bool uniform = true;
     for (int y = 1; y <= 16 && uniform; ++y)
         for (int x = 1; x <= 16 && uniform; ++x) uniform = at(x, y) == at(1, 1);
     if (!uniform) return '?';
-    if (at(1, 1) == kBlack && at(17, 17) == kBlack && at(18, 8) == kGrid && at(8, 18) == kGrid) return '.';
+    if (at(1, 1) == kBlack && at(17, 17) == kBlack && at(18, 8) == kGrid && at(8, 18) == kGrid) return mixed.value_or('.');
     for (int tile = 0; tile < 7; ++tile) {
         const Bevel& bevel = kBevels[tile];
         if (at(8, 8) == bevel.face && at(17, 8) == bevel.shade && at(8, 17) == bevel.shade && at(18, 8) == kBlack &&
             at(8, 18) == kBlack)
-            return static_cast<char>('0' + tile);
+            return mixed.value_or(static_cast<char>('0' + tile));
     }
     return '?';
 }
@@ -77,8 +95,9 @@ char ReadCell(const QImage& image, QPoint origin) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: vorlek-screen-check SCREENSHOT piece|empty|held\n");
+    const int n = argc == 4 ? std::atoi(argv[3]) : 1;
+    if ((argc != 3 && argc != 4) || n < 1) {
+        std::fprintf(stderr, "usage: vorlek-screen-check SCREENSHOT piece|empty|held|drawn [MULTIPLE]\n");
         return 2;
     }
     const QImage image(argv[1]);
@@ -87,26 +106,27 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string mode = argv[2];
-    const auto frame = FindWell(image);
+    const auto frame = FindWell(image, n);
     if (!frame) {
-        std::printf("no well frame in %s\n", argv[1]);
+        std::printf("no well frame at %dx in %s\n", n, argv[1]);
         return 1;
     }
-    const QPoint client = *frame - QPoint(19, 19);
-    std::printf("well frame at %d,%d: client area at %d,%d\n", frame->x(), frame->y(), client.x(), client.y());
+    const QPoint client = *frame - QPoint(19, 19) * n;
+    std::printf("well frame at %d,%d: picture at %d,%d %dx%d\n", frame->x(), frame->y(), client.x(), client.y(), 290 * n,
+                400 * n);
 
     std::string well;
     for (int row = kRows; row >= 1; --row) {
         std::string line;
         for (int column = 1; column <= kColumns; ++column)
-            line += ReadCell(image, client + QPoint(19 + kPitch * (column - 1), 361 - kPitch * (row - 1)));
+            line += ReadCell(image, client, QPoint(19 + kPitch * (column - 1), 361 - kPitch * (row - 1)), n);
         std::printf("row %2d  %s\n", row, line.c_str());
         well += line;
     }
     std::string preview;
     for (int p = 2; p >= 0; --p) {
         std::string line;
-        for (int q = 0; q < 4; ++q) line += ReadCell(image, client + QPoint(190 + kPitch * q, 152 - kPitch * p));
+        for (int q = 0; q < 4; ++q) line += ReadCell(image, client, QPoint(190 + kPitch * q, 152 - kPitch * p), n);
         std::printf("next %d  %s\n", p, line.c_str());
         preview += line;
     }
@@ -125,6 +145,8 @@ int main(int argc, char** argv) {
         const auto piece = blocks(well);
         const auto next = blocks(preview);
         ok = readable && piece.size() == 4 && std::count(piece.begin(), piece.end(), piece[0]) == 4 && next.size() == 4;
+    } else if (mode == "drawn") {
+        ok = readable && blocks(well).size() >= 4 && blocks(preview).size() == 4;
     } else if (mode == "held") {
         // The well string runs from row 19 down to row 1, eight cells a row.
         const auto high = blocks(well.substr(0, 8 * 8));  // rows 19..12

@@ -51,7 +51,10 @@ constexpr char kGarbage[] = "\x00\xff[[[=\n\x01=\x02\n[options\nsound";
 std::vector<FileCase> FileCases() {
     Preferences allLevels;
     allLevels.marks = MarksAfter({MenuItem::AllLevels});
-    Preferences kept{MarksAfter({MenuItem::NoSound, MenuItem::AllLevels, MenuItem::OneColour}), false, true, "Zoë"};
+    Preferences kept{MarksAfter({MenuItem::NoSound, MenuItem::AllLevels, MenuItem::OneColour}), false, true, "Zoë",
+                     true, QSize(600, 820), QPoint(-20, 35)};
+    Preferences sized;
+    sized.windowSize = QSize(400, 500);
     return {
         {"Empty", "", Preferences{}},
         {"Garbage", QByteArray(kGarbage, sizeof kGarbage - 1), Preferences{}},
@@ -60,9 +63,13 @@ std::vector<FileCase> FileCases() {
          "[options]\nsound=no\nallLevels=1\ndifferentColours=\n[window]\npauseWhenAway=maybe\nfullScreen=yes\n",
          Preferences{}},
         {"OneGoodValueAmongBadOnes", "[options]\nsound=2\nallLevels=true\n[window]\nfullScreen=@Invalid()\n", allLevels},
+        // A size that is no size, or a place with a word in it, is no size or place.
+        {"SizesAndPlacesThatAreNone",
+         "[window]\nsize=0x300\nplace=10,ten\n", Preferences{}},
+        {"ASizeWithABadPlace", "[window]\nsize=400x500\nplace=10;20\n", sized},
         {"EverythingAsWritten",
          "[options]\nsound=false\nallLevels=true\ndifferentColours=false\n[window]\npauseWhenAway=false\n"
-         "fullScreen=true\n[highScores]\nlastName=Zo\xc3\xab\n",
+         "fullScreen=true\nmaximised=true\nsize=600x820\nplace=-20,35\n[highScores]\nlastName=Zo\xc3\xab\n",
          kept},
     };
 }
@@ -82,8 +89,9 @@ TEST(SettingsStore, KeepsEverySettingAcrossASaveAndALoad) {
     EXPECT_EQ(store.Load(), Preferences{}) << "a missing file gives the fresh start";
     std::vector<Preferences> all;
     all.push_back(Preferences{});
-    all.push_back({MarksAfter({MenuItem::NoSound}), true, false, "Łukasz, \"Ann\" = ;x"});
-    all.push_back({MarksAfter({MenuItem::AllLevels, MenuItem::OneColour}), false, true, ""});
+    all.push_back({MarksAfter({MenuItem::NoSound}), true, false, "Łukasz, \"Ann\" = ;x", false, std::nullopt, std::nullopt});
+    all.push_back({MarksAfter({MenuItem::AllLevels, MenuItem::OneColour}), false, true, "", false, std::nullopt, std::nullopt});
+    all.push_back({MarksAfter({MenuItem::AllLevels}), true, false, "Ann", true, QSize(1200, 900), QPoint(-5, 0)});
     for (const Preferences& preferences : all) {
         SCOPED_TRACE(preferences.lastName.toStdString());
         const Result<void> saved = store.Save(preferences);
@@ -98,7 +106,7 @@ TEST(SettingsStore, AFileThatCannotBeReadOrWrittenCostsOnlyTheSettings) {
     // under it, not even by root.
     Write(dir.filePath("blocked"), "a file, not a folder");
     const SettingsStore blocked(dir.filePath("blocked/settings.ini"));
-    const Result<void> saved = blocked.Save({MarksAfter({MenuItem::AllLevels}), false, true, "Ann"});
+    const Result<void> saved = blocked.Save({MarksAfter({MenuItem::AllLevels}), false, true, "Ann", false, std::nullopt, std::nullopt});
     EXPECT_FALSE(saved);
     EXPECT_NE(saved.Reason().find("settings.ini"), std::string::npos) << saved.Reason();
     EXPECT_EQ(blocked.Load(), Preferences{});

@@ -6,6 +6,9 @@
 //   vorlek-xkeys hold TITLE KEY MS    the same for one key, held down for MS milliseconds
 //   vorlek-xkeys click X Y            clicks the first mouse button at the screen position X Y
 //   vorlek-xkeys close TITLE          asks that window to close, as its close box does
+//   vorlek-xkeys state TITLE add|remove maximized|fullscreen
+//                                     asks the window manager to change the window's state, as its
+//                                     maximise button or a desktop's key for full screen does
 //
 // KEY is an X key name: F2, Left, Down, q, Return...
 #include <X11/Xlib.h>
@@ -99,7 +102,35 @@ int Run(Display* display, int argc, char** argv) {
         XSync(display, False);
         return 0;
     }
-    if (argc < 4) return Fail("usage: wait TITLE SECONDS | key TITLE KEY... | hold TITLE KEY MS | click X Y | close TITLE");
+    if (command == "state" && argc == 5) {
+        const Window window = WaitForWindow(display, argv[2], 5);
+        if (window == 0) return Fail("no window titled \"" + std::string(argv[2]) + "\"");
+        const std::string_view change = argv[3];
+        const std::string_view state = argv[4];
+        if ((change != "add" && change != "remove") || (state != "maximized" && state != "fullscreen"))
+            return Fail("state TITLE add|remove maximized|fullscreen");
+        auto atom = [&](const char* name) { return static_cast<long>(XInternAtom(display, name, False)); };
+        // The message a pager sends: _NET_WM_STATE with the change and up to two states.
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = change == "add" ? 1 : 0;
+        if (state == "maximized") {
+            event.xclient.data.l[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+            event.xclient.data.l[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        } else {
+            event.xclient.data.l[1] = atom("_NET_WM_STATE_FULLSCREEN");
+        }
+        event.xclient.data.l[3] = 2;  // from a pager, on the user's behalf
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XSync(display, False);
+        return 0;
+    }
+    if (argc < 4)
+        return Fail("usage: wait TITLE SECONDS | key TITLE KEY... | hold TITLE KEY MS | click X Y | close TITLE | "
+                    "state TITLE add|remove maximized|fullscreen");
     const std::string_view title = argv[2];
     if (command == "wait") {
         const Window window = WaitForWindow(display, title, std::atof(argv[3]));

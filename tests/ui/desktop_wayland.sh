@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Runs in an X server of 1920x1080: a Wayland desktop (weston, drawn through
+# its X11 back end into that server) and the game on it through Qt's Wayland
+# platform, as a player's Wayland session runs it. Keys and clicks go to
+# weston's window, pictures come from the X server, and the protocol the game
+# speaks is read from its own WAYLAND_DEBUG log:
+# F11 fills the screen at 2x and F11 again gives back the window fully drawn;
+# after a menu is closed with Escape the arrows move the piece; About is a
+# dialog of the main window and pauses the game; another program taking the
+# keyboard pauses it; the maximised window shows its picture at 2x, centred.
+#   desktop_wayland.sh PROGRAM SCREEN_CHECK SCRIPT_PROGRAM OUTPUT_DIR
+set -euo pipefail
+program=$1 check=$2 script=$3 out=$4
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/*.txt
+dir=$(mktemp -d)
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
+export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+wait_for() {
+    local deadline=$((SECONDS + 30))
+    until "$@"; do
+        ((SECONDS < deadline)) || { echo "waited in vain for: $*" >&2; return 1; }
+        sleep 0.1
+    done
+}
+shoot_until() {  # NAME MODE MULTIPLE
+    local deadline=$((SECONDS + 30))
+    until import -window root "$out/$1.png" && "$check" "$out/$1.png" "$2" "$3" >"$out/$1.txt"; do
+        ((SECONDS < deadline)) || { echo "no screenshot passed the $2 check at ${3}x; the last is $out/$1.png" >&2; cat "$out/$1.txt" >&2; return 1; }
+        sleep 0.1
+    done
+}
+picture_at() { sed -n 's/.*picture at \([0-9]*\),\([0-9]*\) .*/\1 \2/p' "$out/$1.txt"; }
+recorded() { [ "$(grep -cx "$1" "$dir/game.vorlek")" -ge "${2:-1}" ]; }
+said() { [ "$(grep -cE "$1" "$dir/protocol")" -ge "${2:-1}" ]; }
+# The surface the compositor last gave the keyboard to, as wl_surface@N; none after a leave.
+keyboard_at() {
+    grep -oE 'wl_keyboard@[0-9]+\.(enter\([0-9]+, wl_surface@[0-9]+|leave)' "$dir/protocol" | tail -n 1 |
+        grep -oE 'wl_surface@[0-9]+' || true
+}
+keyboard_back() { [ "$(keyboard_at)" = "$main_surface" ]; }
+click() { xdotool mousemove "$1" "$2" click 1; }
+
+weston --backend=x11-backend.so --use-pixman --width=1920 --height=1080 --socket=vorlek-test \
+    --idle-time=0 --log="$dir/weston.log" & pids+=($!)
+wait_for test -S "$XDG_RUNTIME_DIR/vorlek-test"
+export WAYLAND_DISPLAY=vorlek-test QT_QPA_PLATFORM=wayland
+# Keys go to the X window under the pointer: weston's, which covers the
+# screen. The pointer rests in its corner, off the game's picture.
+rest() { xdotool mousemove 1910 1070; }
+rest
+
+WAYLAND_DEBUG=client "$program" --scores "$dir/Scores.sys" --record "$dir/game.vorlek" 2>"$dir/protocol" & pids+=($!)
+shoot_until start empty 1
+if said 'set_max_size\((2|3)[0-9][0-9], '; then
+    echo "the window is held at one size:" >&2
+    grep set_max_size "$dir/protocol" >&2
+    exit 1
+fi
+
+wait_for sh -c "grep -q 'wl_keyboard@[0-9]*\.enter' '$dir/protocol'"
+main_surface=$(keyboard_at)
+xdotool key F2
+wait_for recorded "menu mnuNew"
+shoot_until playing drawn 1
+
+echo "--- F11 fills the screen, at 2x, centred"
+xdotool key F11
+wait_for said 'set_fullscreen'
+wait_for said 'xdg_toplevel@[0-9]+\.configure\(1920, 1080'
+shoot_until full drawn 2
+read -r px py <<<"$(picture_at full)"
+menu_bar=$((2 * py - (1080 - 800)))
+echo "picture at $px,$py; menu bar $menu_bar pixels"
+[ "$px" -eq $(((1920 - 580) / 2)) ] || { echo "not centred across the screen" >&2; exit 1; }
+((menu_bar >= 10 && menu_bar < 60)) || { echo "not centred under the menu bar" >&2; exit 1; }
+
+echo "--- F11 again: the window as it was, fully drawn"
+xdotool key F11
+wait_for said 'unset_fullscreen'
+shoot_until back drawn 1
+read -r x y <<<"$(picture_at back)"
+echo "window's picture at $x,$y"
+
+echo "--- after a menu is closed with Escape, the arrows move the piece"
+popups=$(grep -c 'get_popup' "$dir/protocol" || true)
+click $((x + 80)) $((y - menu_bar / 2))
+wait_for said 'get_popup' $((popups + 1))
+rest
+xdotool key Escape
+wait_for said 'xdg_popup@[0-9]+\.destroy' $((popups + 1))
+xdotool key Left
+wait_for recorded "key Left"
+xdotool key Down
+wait_for recorded "key Down"
+
+echo "--- About is a dialog of the main window, and the game waits behind it"
+click $((x + 220)) $((y - menu_bar / 2))
+wait_for said 'get_popup' $((popups + 2))
+rest
+xdotool key Down Return
+wait_for said 'set_title\("About..."\)'
+wait_for said 'xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@'
+grep -E 'set_parent|set_title' "$dir/protocol"
+wait_for recorded "menu mnuPause"
+import -window root "$out/about.png"
+xdotool key Escape
+# The compositor gives the keyboard back once the dialog has gone.
+wait_for said 'xdg_toplevel@[0-9]+\.destroy'
+wait_for keyboard_back
+xdotool key F3
+wait_for recorded "menu mnuPause" 2
+
+echo "--- another program takes the keyboard: the game pauses"
+weston-terminal >/dev/null 2>&1 & pids+=($!)
+wait_for recorded "menu mnuPause" 3
+import -window root "$out/away.png"
+kill "${pids[-1]}"
+wait_for keyboard_back
+
+echo "--- maximised, the picture at 2x, centred"
+xdotool key F3
+wait_for recorded "menu mnuPause" 4
+# The maximise button of the title bar that Qt draws on Wayland, left of its
+# close button: 36 pixels in from the picture's right edge, 15 above the menu bar.
+large='xdg_toplevel@[0-9]+\.configure\(1[0-9][0-9][0-9], [0-9]+'
+before=$(grep -cE "$large" "$dir/protocol" || true)
+click $((x + 290 - 36)) $((y - menu_bar - 15))
+rest
+wait_for said "$large" $((before + 1))
+shoot_until maximised drawn 2
+read -r mx my <<<"$(picture_at maximised)"
+width=$(grep -oE 'xdg_toplevel@[0-9]+\.configure\([0-9]+' "$dir/protocol" | tail -n 1 | grep -oE '[0-9]+$')
+echo "maximised to a width of $width; picture at $mx,$my"
+# Centred across the window, whose frame is the width weston gave it.
+((mx - (width - 580) / 2 <= 4 && (width - 580) / 2 - mx <= 4)) || { echo "not centred across the window" >&2; exit 1; }
+
+echo "--- the game as played checks"
+xdotool key ctrl+q
+wait_for sh -c "grep -q '^print' '$dir/game.vorlek'"
+result=$("$script" --check "$dir/game.vorlek")
+echo "$result"
+[ "$result" = "replay matches" ]

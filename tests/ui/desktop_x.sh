@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Runs in an X server of 1920x1080 under openbox, as a player's desktop is:
+# full screen by F11 fills the screen and F11 gives back the window's size and
+# place, fully drawn; after a menu is closed with Escape the arrows move the
+# piece; a maximised window shows its picture at 2x, centred; the size and
+# place are where the window opens next time; a message box opens centred
+# over the window.
+#   desktop_x.sh PROGRAM XKEYS SCREEN_CHECK SCRIPT_PROGRAM OUTPUT_DIR
+set -euo pipefail
+program=$1 xkeys=$2 check=$3 script=$4 out=$5
+title="VORLEK Classic 2.0"
+mkdir -p "$out"
+rm -f "$out"/*.png
+dir=$(mktemp -d)
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
+export XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
+
+# Waits for a condition, for 30 seconds at the most: how soon it comes
+# depends on how busy the machine is.
+wait_for() {
+    local deadline=$((SECONDS + 30))
+    until "$@"; do
+        ((SECONDS < deadline)) || { echo "waited in vain for: $*" >&2; return 1; }
+        sleep 0.1
+    done
+}
+# The main window's client area as X Y W H (without the window manager's frame).
+area() { "$xkeys" wait "$title" 5; }
+area_is() { [ "$(area)" = "$1" ]; }
+area_is_not() { [ "$(area)" != "$1" ]; }
+# Takes screenshots until one passes the check (NAME MODE MULTIPLE); the last stays.
+shoot_until() {
+    local deadline=$((SECONDS + 30))
+    until import -window root "$out/$1.png" && "$check" "$out/$1.png" "$2" "$3" >"$out/$1.txt"; do
+        ((SECONDS < deadline)) || { echo "no screenshot passed the $2 check at ${3}x; the last is $out/$1.png" >&2; cat "$out/$1.txt" >&2; return 1; }
+        sleep 0.1
+    done
+}
+# Where the checked screenshot found the picture: X Y.
+picture_at() { sed -n 's/.*picture at \([0-9]*\),\([0-9]*\) .*/\1 \2/p' "$out/$1.txt"; }
+recorded() { grep -qx "$1" "$dir/game.vorlek"; }
+
+openbox & pids+=($!)
+wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+
+"$program" --scores "$dir/Scores.sys" --record "$dir/game.vorlek" 2>"$dir/stderr" & pids+=($!)
+game=${pids[-1]}
+wait_for area >/dev/null
+start=$(area)
+echo "window at: $start"
+read -r x y w h <<<"$start"
+if [ "$w $h" != "290 419" ]; then
+    echo "expected a window of 290x419 at first" >&2
+    exit 1
+fi
+
+# The keys count from the moment the window shows.
+"$xkeys" key "$title" F2
+wait_for recorded "menu mnuNew"
+shoot_until playing drawn 1
+
+echo "--- F11 fills the screen, at the largest whole multiple"
+"$xkeys" key "$title" F11
+wait_for area_is "0 0 1920 1080"
+shoot_until full drawn 2
+read -r px py <<<"$(picture_at full)"
+menu_bar=$((2 * py - (1080 - 800)))  # the picture lies centred below the menu bar
+echo "picture at $px,$py; menu bar $menu_bar pixels"
+[ "$px" -eq $(((1920 - 580) / 2)) ] || { echo "not centred across the screen" >&2; exit 1; }
+((menu_bar >= 10 && menu_bar < 60)) || { echo "not centred under the menu bar" >&2; exit 1; }
+
+echo "--- F11 again gives back the size and place, fully drawn"
+"$xkeys" key "$title" F11
+wait_for area_is "$start"
+shoot_until back drawn 1
+
+echo "--- after a menu is closed with Escape, the arrows move the piece"
+# A drop-down menu of the program's is on the screen.
+menu_open() {
+    local id
+    for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "DROPDOWN_MENU\|POPUP_MENU" || continue
+        xwininfo -id "$id" | grep -q "IsViewable" && return 0
+    done
+    return 1
+}
+menu_closed() { ! menu_open; }
+"$xkeys" click $((x + 80)) $((y + menu_bar / 2))
+wait_for menu_open
+"$xkeys" key "$title" Escape
+wait_for menu_closed
+"$xkeys" key "$title" Left
+wait_for recorded "key Left"
+"$xkeys" key "$title" Down
+wait_for recorded "key Down"
+
+echo "--- maximised, the picture at 2x, centred"
+"$xkeys" state "$title" add maximized
+wait_for area_is_not "$start"
+read -r mx my mw mh <<<"$(area)"
+echo "maximised: $mx $my $mw $mh"
+shoot_until maximised drawn 2
+read -r px py <<<"$(picture_at maximised)"
+[ "$px" -eq $((mx + (mw - 580) / 2)) ] || { echo "not centred across the window" >&2; exit 1; }
+((py >= my && py + 800 <= my + mh)) || { echo "not inside the window" >&2; exit 1; }
+"$xkeys" state "$title" remove maximized
+wait_for area_is "$start"
+
+echo "--- closed and opened again: the same size and place"
+"$xkeys" close "$title"
+wait_for sh -c "! kill -0 $game 2>/dev/null"
+result=$("$script" --check "$dir/game.vorlek")
+echo "$result"
+[ "$result" = "replay matches" ]
+grep -F -x -e "size=290x419" "$XDG_CONFIG_HOME/vorlek/vorlek.ini"
+"$program" --scores "$dir/Scores.sys" & pids+=($!)
+wait_for area >/dev/null
+echo "opened again at: $(area)"
+wait_for area_is "$start"
+kill "${pids[-1]}"
+wait_for sh -c "! xwininfo -name '$title' >/dev/null 2>&1"
+
+echo "--- a message box opens centred over the window"
+"$program" --scores "$dir/Scores.sys" --replay "$dir/missing.vorlek" & pids+=($!)
+box_centre() {
+    local id geometry
+    for id in $(xwininfo -root -tree | grep -F "\"$title\"" | awk '{print $1}'); do
+        xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "window id" || continue
+        geometry=$(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print int(x + w / 2), int(y + h / 2)}')
+        echo "$geometry"
+        return 0
+    done
+    return 1
+}
+wait_for box_centre >/dev/null
+read -r bx by <<<"$(box_centre)"
+read -r x y w h <<<"$(area)"
+echo "box centred at $bx,$by; window centre $((x + w / 2)),$((y + h / 2))"
+# Centred across; down, Qt may keep the box's title bar on the screen.
+((bx - (x + w / 2) <= 2 && (x + w / 2) - bx <= 2)) || { echo "the box is not over the window's centre" >&2; exit 1; }
+((by > y && by < y + h)) || { echo "the box is not over the window" >&2; exit 1; }
+kill "${pids[-1]}"

@@ -1,0 +1,43 @@
+// The main window's client area: the game's picture at the largest whole
+// multiple that fits, centred on a plain dark ground, so that every tile stays
+// its picture with each pixel a square, whatever size the window is given
+// (full screen, maximised, or dragged larger).
+#pragma once
+
+#include <functional>
+
+#include <QRegion>
+#include <QWidget>
+
+namespace vorlek::ui {
+
+class PictureStage final : public QWidget {
+  public:
+    // picture: the widget whose picture is shown, made a child of the stage.
+    // At the multiple 1 it shows and paints itself; at larger ones it stays
+    // hidden and the stage draws its picture enlarged.
+    explicit PictureStage(QWidget* picture, QWidget* parent = nullptr);
+
+    // The whole multiple the picture is drawn at, and where.
+    int Multiple() const;
+    QRect PictureRect() const;
+    // Parts of the picture (in its own coordinates) whose pixels have changed.
+    void Changed(const QRegion& inPicture);
+    // Called once, when the picture has first been painted on the screen.
+    void OnFirstFrame(std::function<void()> callback) { onFirstFrame_ = std::move(callback); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void Place();
+
+    QWidget* picture_;
+    std::function<void()> onFirstFrame_;
+};
+
+}  // namespace vorlek::ui
