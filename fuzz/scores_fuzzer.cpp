@@ -77,8 +77,8 @@ void ThroughTheWindow(const std::filesystem::path& file, std::string_view bytes)
     table.OfferHighScore(score);
     if (table.EntryRank() < 1 || table.EntryRank() > vorlek::kPlaces + 1) Fault("an entry rank outside 1..11");
     table.ShowTopTen();
-    for (int r = 1; r <= vorlek::kPlaces; ++r)
-        if (!ValidUtf8(table.NameText(r)) || !ValidUtf8(table.ScoreText(r))) Fault("the window shows a text that is not UTF-8");
+    for (const vorlek::Place place : vorlek::Place::All())
+        if (!ValidUtf8(table.NameText(place)) || !ValidUtf8(table.ScoreText(place))) Fault("the window shows a text that is not UTF-8");
 }
 
 }  // namespace

@@ -111,14 +111,15 @@ HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
 }
 
 void HighScoreWindow::Draw(const HighScoreTable& table) {
-    for (int r = 1; r <= kPlaces; ++r) {
+    for (const Place place : Place::All()) {
+        const int r = place.Number();
         // A name longer than its place ends in an ellipsis; the whole name is its tooltip.
-        const QString name = FromModel(table.NameText(r));
+        const QString name = FromModel(table.NameText(place));
         const QString shown = NameLabel(r).fontMetrics().elidedText(name, Qt::ElideRight, NameLabel(r).width());
         NameLabel(r).setText(shown);
         NameLabel(r).setToolTip(shown == name ? QString() : name);
-        NameLabel(r).setVisible(table.NameShown(r));
-        ScoreLabel(r).setText(FromModel(table.ScoreText(r)));
+        NameLabel(r).setVisible(table.NameShown(place));
+        ScoreLabel(r).setText(FromModel(table.ScoreText(place)));
     }
     if (table.NameBoxRow() >= 1) nameBox_->move(nameBox_->x(), RowTop(table.NameBoxRow()));
     // Setting the same text again would move the player's cursor.

@@ -1,8 +1,5 @@
 #include "vorlek/window_model.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 namespace vorlek {
 namespace {
 
@@ -68,15 +65,28 @@ constexpr bool ReadoutsInLabelOrder() {
 }
 static_assert(ReadoutsInLabelOrder(), "the read-outs are listed by Label, one each");
 
+// Where each item's entry lies in the menu table, by MenuItem: every item has
+// one, as EachItemOnce holds.
+constexpr std::array<std::size_t, kMenuItemCount> kEntryAt = [] {
+    std::array<std::size_t, kMenuItemCount> at{};
+    for (std::size_t i = 0; i < kMenu.size(); ++i) at[static_cast<std::size_t>(kMenu[i].item)] = i;
+    return at;
+}();
+
+// The item that turns each option on, by Option: every option has one, as
+// EachOptionSetOnce holds.
+constexpr std::array<MenuItem, kOptionCount> kSetterOf = [] {
+    std::array<MenuItem, kOptionCount> setters{};
+    for (const MenuEntry& entry : kMenu)
+        if (entry.option && entry.optionValue) setters[static_cast<std::size_t>(*entry.option)] = entry.item;
+    return setters;
+}();
+
 }  // namespace
 
 std::span<const MenuEntry> MenuEntries() { return kMenu; }
 
-const MenuEntry& EntryOf(MenuItem item) {
-    const auto* entry = std::find_if(kMenu.begin(), kMenu.end(), [item](const MenuEntry& e) { return e.item == item; });
-    if (entry == kMenu.end()) throw std::out_of_range("no such menu item");
-    return *entry;
-}
+const MenuEntry& EntryOf(MenuItem item) { return kMenu[kEntryAt[static_cast<std::size_t>(item)]]; }
 
 std::optional<MenuItem> PartnerOf(MenuItem item) {
     const MenuEntry& entry = EntryOf(item);
@@ -86,11 +96,7 @@ std::optional<MenuItem> PartnerOf(MenuItem item) {
     return std::nullopt;
 }
 
-MenuItem ItemSetting(Option option) {
-    for (const MenuEntry& entry : kMenu)
-        if (entry.option == option && entry.optionValue) return entry.item;
-    throw std::out_of_range("no menu item sets this option");
-}
+MenuItem ItemSetting(Option option) { return kSetterOf[static_cast<std::size_t>(option)]; }
 
 MenuMarks::MenuMarks() {
     for (const MenuEntry& entry : kMenu) marks_[Index(entry.item)] = entry.checkedAtStart;

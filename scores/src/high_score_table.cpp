@@ -1,17 +1,8 @@
 #include "vorlek/high_score_table.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace vorlek {
-namespace {
-
-std::size_t Index(int r) {
-    if (r < 1 || r > kPlaces) throw std::out_of_range("the high-score table has no place " + std::to_string(r));
-    return static_cast<std::size_t>(r - 1);
-}
-
-}  // namespace
 
 HighScoreTable::HighScoreTable(ScoreFiles files, HighScoreListener& listener)
     : files_(std::move(files)), listener_(listener) {
@@ -19,26 +10,22 @@ HighScoreTable::HighScoreTable(ScoreFiles files, HighScoreListener& listener)
     loaded_ = false;
 }
 
-const ScoreRow& HighScoreTable::Row(int r) const { return rows_[Index(r)]; }
-ScoreRow& HighScoreTable::Row(int r) { return rows_[Index(r)]; }
-bool HighScoreTable::NameShown(int r) const { return nameShown_[Index(r)]; }
-
 // --- events -------------------------------------------------------------------------
 
 void HighScoreTable::OfferHighScore(std::int16_t score) {
     LoadScores();
     entryPending_ = true;
     entryRank_ = static_cast<std::int16_t>(FindPlace(rows_, score));
-    if (entryRank_ > kPlaces) return;
+    const std::optional<Place> place = EntryPlace();
+    if (!place) return;
     entryBase_ = rows_;
     entryScore_ = score;
-    const int r = entryRank_;
-    for (int i = kPlaces; i > r; --i) Row(i) = Row(i - 1);
+    for (std::size_t i = kPlaces - 1; i > place->Index(); --i) rows_[i] = rows_[i - 1];
     Show();
-    Row(r).score = std::to_string(score);
-    nameShown_[Index(r)] = false;
+    rows_[place->Index()].score = std::to_string(score);
+    nameShown_[place->Index()] = false;
     boxShown_ = true;
-    boxRow_ = r;
+    boxRow_ = place->Number();
 }
 
 void HighScoreTable::ShowTopTen() {
@@ -51,14 +38,14 @@ void HighScoreTable::PressOk() {
     if (!shown_) return;
     // After a search that found no place there is no row for the name: nothing
     // is stored and the file stays as it is.
-    if (entryPending_ && entryRank_ >= 1 && entryRank_ <= kPlaces) {
+    if (const std::optional<Place> place = EntryPlace(); entryPending_ && place) {
         if (boxText_.empty()) boxText_ = kEmptyName;
         // An entry that cannot be saved now stays on the window as it was,
         // name box and all, so that the player may press OK again or give it up.
         // A save puts the table as saved, the entry in it, into the rows.
-        if (!SaveEntry(CommittedName(boxText_))) return;
+        if (!SaveEntry(CommittedName(boxText_), *place)) return;
         boxShown_ = false;
-        nameShown_[Index(entryRank_)] = true;
+        nameShown_[place->Index()] = true;
     }
     Unload();
 }
@@ -82,9 +69,9 @@ void HighScoreTable::LoadScores() {
         static_cast<void>(vorlek::LoadScores(files_.startingTable, rows_));
 }
 
-bool HighScoreTable::SaveEntry(const std::string& name) {
+bool HighScoreTable::SaveEntry(const std::string& name, Place place) {
     // Another copy of the game may have saved since this table was read.
-    Result<ScoreRows> saved = vorlek::SaveEntry(files_, entryBase_, {name, Row(entryRank_).score}, entryScore_);
+    Result<ScoreRows> saved = vorlek::SaveEntry(files_, entryBase_, {name, ScoreText(place)}, entryScore_);
     if (!saved) {
         listener_.OnSaveFailed(saved.Reason());
         return false;

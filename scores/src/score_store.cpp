@@ -27,7 +27,6 @@ namespace vorlek {
 namespace {
 
 namespace fs = std::filesystem;
-using Problem = std::optional<std::string>;  // inside the store: why a step failed, or nothing
 
 // What a save makes beside the table TABLE: the lock ".TABLE.vorlek-lock"
 // while it runs, and the new file ".TABLE.vorlek-save-<16 hex digits>" until
@@ -75,51 +74,42 @@ bool TrustedLink(const fs::path& link, const struct stat& linkStatus) {
     return linkStatus.st_uid == user && folder.st_uid == user && (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-struct Resolved {
-    fs::path file;  // the name the table's bytes are read from and saved to
-    Problem refusal;
-};
-
-// The file itself, or what a chain of trusted symbolic links leads to.
-Resolved Resolve(const fs::path& file) {
+// The file itself, or what a chain of trusted symbolic links leads to: the
+// name the table's bytes are read from and saved to.
+Result<fs::path> Resolve(const fs::path& file) {
     fs::path path = file;
     for (int hop = 0; hop <= kMostLinks; ++hop) {
         struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {path, std::nullopt};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
         if (!TrustedLink(path, status))
-            return {path, Reason(path, "a symbolic link that is not the user's own, or in a folder others may write; "
-                                       "not followed")};
+            return Failure{Reason(path, "a symbolic link that is not the user's own, or in a folder others may write; "
+                                        "not followed")};
         std::error_code error;
         const fs::path target = fs::read_symlink(path, error);
-        if (error) return {path, Reason(path, error.value())};
+        if (error) return Failure{Reason(path, error.value())};
         path = target.is_absolute() ? target : FolderOf(path) / target;
     }
-    return {file, Reason(file, ELOOP)};
+    return Failure{Reason(file, ELOOP)};
 }
 
 // Opens the resolved file for reading without waiting on it and without
 // following a link; a missing file gives an invalid descriptor and no failure.
-Descriptor OpenForReading(const fs::path& file, Problem& failure) {
+Result<Descriptor> OpenForReading(const fs::path& file) {
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid()) {
-        if (errno != ENOENT) failure = Reason(file, errno);
+        if (errno != ENOENT) return Failure{Reason(file, errno)};
         return fd;
     }
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
-        failure = Reason(file, errno);
-    } else if (!S_ISREG(status.st_mode)) {
-        failure = Reason(file, "not a regular file");
-    }
-    return failure ? Descriptor() : std::move(fd);
+    if (::fstat(fd.get(), &status) != 0) return Failure{Reason(file, errno)};
+    if (!S_ISREG(status.st_mode)) return Failure{Reason(file, "not a regular file")};
+    return fd;
 }
 
 // Reads the resolved file, at most kMaxFileBytes of it, handing each piece to feed.
 template <typename Feed>
 Result<ReadResult> ReadResolvedBytes(const fs::path& file, Feed feed) {
-    Problem failure;
-    Descriptor fd = OpenForReading(file, failure);
-    if (failure) return Failure{*failure};
+    VORLEK_TRY_ASSIGN(const Descriptor fd, OpenForReading(file));
     if (!fd.valid()) return ReadResult::NoFile;
     char buffer[1 << 16];
     for (std::size_t total = 0; total < kMaxFileBytes;) {
@@ -206,7 +196,7 @@ class TableLock {
           name_(LockName(file.filename().string())),
           table_(file.filename().string()) {
         if (!folder_.valid()) {
-            failure_ = Reason(file, errno);
+            taken_ = Failure{Reason(file, errno)};
             return;
         }
         if (!TakeLockFile(file)) return;
@@ -220,7 +210,8 @@ class TableLock {
     TableLock(const TableLock&) = delete;
     TableLock& operator=(const TableLock&) = delete;
 
-    const Problem& failure() const { return failure_; }
+    // Whether the lock is held; why not when it is not.
+    const Result<void>& Taken() const { return taken_; }
     int folder() const { return folder_.get(); }
 
   private:
@@ -256,7 +247,7 @@ class TableLock {
                 }
             }
             if (std::chrono::steady_clock::now() >= giveUp) {
-                failure_ = HeldTooLong(file);
+                taken_ = Failure{HeldTooLong(file)};
                 lock_ = Descriptor();
                 return false;
             }
@@ -287,11 +278,12 @@ class TableLock {
             if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
                 // A file system without such locks: the lock file serves alone.
                 if (!write) return;
-                failure_ = Reason(file, std::string("cannot lock the table: ") + std::strerror(errno) + "; nothing saved");
+                taken_ = Failure{
+                    Reason(file, std::string("cannot lock the table: ") + std::strerror(errno) + "; nothing saved")};
                 return;
             }
             if (std::chrono::steady_clock::now() >= giveUp) {
-                failure_ = HeldTooLong(file);
+                taken_ = Failure{HeldTooLong(file)};
                 lock_ = Descriptor();
                 return;
             }
@@ -358,7 +350,7 @@ class TableLock {
     std::string table_;       // its name in the folder
     Descriptor lock_;         // held while valid; closing it lets the lock go
     Descriptor table_lock_;   // the table, locked while valid
-    Problem failure_;
+    Result<void> taken_;
 };
 
 bool AllOf(std::string_view text, std::string_view characters) {
@@ -521,35 +513,37 @@ bool WriteWhole(int fd, std::string_view bytes) {
 // size limit would cut is refused, the room the new bytes need is taken before
 // any is written, and should a write still fail half way, the old bytes, kept
 // for that, are written back.
-Problem RewriteInPlace(int folder, const fs::path& file, const struct stat& old, std::string_view bytes) {
+Result<void> RewriteInPlace(int folder, const fs::path& file, const struct stat& old, std::string_view bytes) {
     Descriptor fd(::openat(folder, file.filename().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid()) return Reason(file, errno);
+    if (!fd.valid()) return Failure{Reason(file, errno)};
     struct stat now {};
-    if (::fstat(fd.get(), &now) != 0) return Reason(file, errno);
+    if (::fstat(fd.get(), &now) != 0) return Failure{Reason(file, errno)};
     if (now.st_ino != old.st_ino || now.st_dev != old.st_dev || !S_ISREG(now.st_mode))
-        return Reason(file, "changed while it was saved; not replaced");
+        return Failure{Reason(file, "changed while it was saved; not replaced")};
     if (static_cast<std::uintmax_t>(now.st_size) > kMaxFileBytes)
-        return Reason(file, "the table is larger than 1 MiB and was read only in part; not replaced");
+        return Failure{Reason(file, "the table is larger than 1 MiB and was read only in part; not replaced")};
     std::string before(static_cast<std::size_t>(now.st_size), '\0');
-    if (!ReadAllAt(fd.get(), before)) return Reason(file, errno == 0 ? EIO : errno);
+    if (!ReadAllAt(fd.get(), before)) return Failure{Reason(file, errno == 0 ? EIO : errno)};
     rlimit limit {};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes.size() > limit.rlim_cur)
-        return Reason(file, "the new table is larger than the file size limit of " + std::to_string(limit.rlim_cur) +
-                                " bytes; nothing saved");
+        return Failure{Reason(file, "the new table is larger than the file size limit of " +
+                                        std::to_string(limit.rlim_cur) + " bytes; nothing saved")};
     const SizeSignalHeld held;
     if (bytes.size() > before.size() &&
         ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS)
-        return Reason(file, std::string(std::strerror(errno)) + "; nothing saved");
+        return Failure{Reason(file, std::string(std::strerror(errno)) + "; nothing saved")};
     // The new bytes first and the end cut after, so that the file is never
     // empty or shorter than either table on the way.
     if (WriteWhole(fd.get(), bytes)) {
-        if (::close(fd.release()) != 0) return Reason(file, errno);
-        return std::nullopt;
+        if (::close(fd.release()) != 0) return Failure{Reason(file, errno)};
+        return {};
     }
     const int error = errno;
-    if (WriteWhole(fd.get(), before)) return Reason(file, std::string(std::strerror(error)) + "; the table is as it was");
-    return Reason(file, std::string(std::strerror(error)) + "; the old table could not be written back whole either");
+    if (WriteWhole(fd.get(), before))
+        return Failure{Reason(file, std::string(std::strerror(error)) + "; the table is as it was")};
+    return Failure{
+        Reason(file, std::string(std::strerror(error)) + "; the old table could not be written back whole either")};
 }
 
 // Replaces the table's file in the locked folder with bytes. The old file,
@@ -557,23 +551,23 @@ Problem RewriteInPlace(int folder, const fs::path& file, const struct stat& old,
 // new one takes its owner, group, permissions and extended attributes, or,
 // where the user may not give it those or make it in the folder, the old file
 // is written over instead.
-Problem ReplaceFile(const TableLock& lock, const fs::path& file, std::string_view bytes) {
+Result<void> ReplaceFile(const TableLock& lock, const fs::path& file, std::string_view bytes) {
     const int folder = lock.folder();
     const std::string table = file.filename().string();
     struct stat old {};
     const bool exists = ::fstatat(folder, table.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && !S_ISREG(old.st_mode)) return Reason(file, "not a regular file; not replaced");
+    if (exists && !S_ISREG(old.st_mode)) return Failure{Reason(file, "not a regular file; not replaced")};
     if (exists && ::faccessat(folder, table.c_str(), W_OK, AT_EACCESS) != 0)
-        return Reason(file, errno == EACCES ? std::string_view("read-only; not replaced") : std::strerror(errno));
+        return Failure{Reason(file, errno == EACCES ? std::string_view("read-only; not replaced") : std::strerror(errno))};
     // What lies beyond the part that is read would be lost.
     if (exists && static_cast<std::uintmax_t>(old.st_size) > kMaxFileBytes)
-        return Reason(file, "the table is larger than 1 MiB and was read only in part; not replaced");
+        return Failure{Reason(file, "the table is larger than 1 MiB and was read only in part; not replaced")};
     RemoveLeftovers(folder, table);
 
     Descriptor oldFd;
     if (exists) {
         oldFd = Descriptor(::openat(folder, table.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (!oldFd.valid()) return Reason(file, errno);
+        if (!oldFd.valid()) return Failure{Reason(file, errno)};
     }
     // Held until the new file is in place or gone.
     const SizeSignalHeld held;
@@ -581,7 +575,7 @@ Problem ReplaceFile(const TableLock& lock, const fs::path& file, std::string_vie
     Descriptor fd = CreateTemporary(folder, table, temporary);
     if (!fd.valid()) {
         if (exists && (errno == EACCES || errno == EPERM)) return RewriteInPlace(folder, file, old, bytes);
-        return Reason(file, errno);
+        return Failure{Reason(file, errno)};
     }
     if (exists && !KeepAttributes(oldFd.get(), old, fd.get())) {
         fd = Descriptor();
@@ -596,27 +590,25 @@ Problem ReplaceFile(const TableLock& lock, const fs::path& file, std::string_vie
     if (done && ::renameat(folder, temporary.c_str(), folder, table.c_str()) != 0) done = false, error = errno;
     if (!done) {
         ::unlinkat(folder, temporary.c_str(), 0);
-        return Reason(file, error);
+        return Failure{Reason(file, error)};
     }
     // The rename itself is on disk once the folder is.
     ::fsync(folder);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
 
 Result<ReadResult> LoadScores(const fs::path& file, ScoreRows& rows) {
-    const Resolved resolved = Resolve(file);
-    if (resolved.refusal) return Failure{*resolved.refusal};
-    return ReadResolved(resolved.file, rows);
+    VORLEK_TRY_ASSIGN(const fs::path resolved, Resolve(file));
+    return ReadResolved(resolved, rows);
 }
 
 Result<ReadResult> ReadScoreBytes(const fs::path& file, std::string& bytes) {
-    const Resolved resolved = Resolve(file);
-    if (resolved.refusal) return Failure{*resolved.refusal};
+    VORLEK_TRY_ASSIGN(const fs::path resolved, Resolve(file));
     std::string read;
     const Result<ReadResult> outcome =
-        ReadResolvedBytes(resolved.file, [&read](std::string_view piece) { read.append(piece); });
+        ReadResolvedBytes(resolved, [&read](std::string_view piece) { read.append(piece); });
     if (outcome && *outcome == ReadResult::Read) bytes = std::move(read);
     return outcome;
 }
@@ -631,31 +623,20 @@ std::string StartingBytes(const ScoreFiles& files) {
     return bytes;
 }
 
-namespace {
-
-Result<void> Done(const Problem& problem) {
-    if (problem) return Failure{*problem};
-    return {};
-}
-
-}  // namespace
-
 Result<void> SaveScores(const fs::path& file, const ScoreRows& rows) {
-    const Resolved resolved = Resolve(file);
-    if (resolved.refusal) return Failure{*resolved.refusal};
-    const TableLock lock(resolved.file);
-    if (lock.failure()) return Failure{*lock.failure()};
-    return Done(ReplaceFile(lock, resolved.file, FormatScores(rows)));
+    VORLEK_TRY_ASSIGN(const fs::path resolved, Resolve(file));
+    const TableLock lock(resolved);
+    VORLEK_TRY(lock.Taken());
+    return ReplaceFile(lock, resolved, FormatScores(rows));
 }
 
 Result<ScoreRows> SaveEntry(const fs::path& file, ScoreRows base, const ScoreRow& entry, std::int16_t score) {
-    const Resolved resolved = Resolve(file);
-    if (resolved.refusal) return Failure{*resolved.refusal};
-    const TableLock lock(resolved.file);
-    if (lock.failure()) return Failure{*lock.failure()};
+    VORLEK_TRY_ASSIGN(const fs::path resolved, Resolve(file));
+    const TableLock lock(resolved);
+    VORLEK_TRY(lock.Taken());
     // Another program may have saved since the table was read: the entry goes
     // into the table as it is now, below every row with the same score.
-    const Result<ReadResult> read = ReadResolved(resolved.file, base);
+    const Result<ReadResult> read = ReadResolved(resolved, base);
     if (!read) return Failure{read.Reason() + "; the table cannot be read, so it is not replaced"};
     const int place = FindPlace(base, score);
     if (place > kPlaces)
@@ -664,7 +645,7 @@ Result<ScoreRows> SaveEntry(const fs::path& file, ScoreRows base, const ScoreRow
                                         "nothing saved")};
     for (int r = kPlaces; r > place; --r) base[static_cast<std::size_t>(r - 1)] = base[static_cast<std::size_t>(r - 2)];
     base[static_cast<std::size_t>(place - 1)] = entry;
-    if (const Problem problem = ReplaceFile(lock, resolved.file, FormatScores(base))) return Failure{*problem};
+    VORLEK_TRY(ReplaceFile(lock, resolved, FormatScores(base)));
     return base;
 }
 
@@ -725,7 +706,7 @@ Result<void> MakeTableFolder(const ScoreFiles& files) {
 }
 
 Result<ScoreRows> SaveEntry(const ScoreFiles& files, ScoreRows base, const ScoreRow& entry, std::int16_t score) {
-    if (Result<void> made = MakeTableFolder(files); !made) return Failure{made.Reason()};
+    VORLEK_TRY(MakeTableFolder(files));
     return SaveEntry(files.table, std::move(base), entry, score);
 }
 

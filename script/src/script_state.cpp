@@ -84,9 +84,9 @@ std::string TableText(const HighScoreTable& table) {
     if (!table.Shown()) return window + " closed\n";
     std::string text = window + " open EntryPending=" + Flag(table.EntryPending()) +
                        " EntryRank=" + std::to_string(table.EntryRank()) + '\n';
-    for (int r = 1; r <= kPlaces; ++r) {
-        const std::string name = table.NameShown(r) ? '"' + table.NameText(r) + '"' : "(hidden)";
-        text += RowNumber(r) + ' ' + name + " \"" + table.ScoreText(r) + "\"\n";
+    for (const Place place : Place::All()) {
+        const std::string name = table.NameShown(place) ? '"' + table.NameText(place) + '"' : "(hidden)";
+        text += RowNumber(place.Number()) + ' ' + name + " \"" + table.ScoreText(place) + "\"\n";
     }
     text += std::string(script::kNameBox);
     if (table.NameBoxShown()) {

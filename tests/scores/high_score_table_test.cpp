@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -36,15 +36,15 @@ class HighScoreTableTest : public ::testing::Test {
     // Each row as NAME=SCORE, the name in brackets while its label is hidden.
     std::vector<std::string> Rows() const {
         std::vector<std::string> rows;
-        for (int r = 1; r <= kPlaces; ++r) {
-            const std::string name = table.NameShown(r) ? table.NameText(r) : "[" + table.NameText(r) + "]";
-            rows.push_back(name + "=" + table.ScoreText(r));
+        for (const Place place : Place::All()) {
+            const std::string name = table.NameShown(place) ? table.NameText(place) : "[" + table.NameText(place) + "]";
+            rows.push_back(name + "=" + table.ScoreText(place));
         }
         return rows;
     }
 
     void ExpectFreshWindow() const {
-        for (int r = 1; r <= kPlaces; ++r) EXPECT_TRUE(table.NameShown(r)) << r;
+        for (const Place place : Place::All()) EXPECT_TRUE(table.NameShown(place)) << place.Number();
         EXPECT_FALSE(table.NameBoxShown());
         EXPECT_EQ(table.NameBoxText(), "");
     }
@@ -66,9 +66,18 @@ TEST_F(HighScoreTableTest, StartsClosedWithNoEntry) {
     ExpectClosed();
     EXPECT_FALSE(table.EntryPending());
     EXPECT_EQ(table.EntryRank(), 0);
-    EXPECT_THROW((void)table.NameText(0), std::out_of_range);
-    EXPECT_THROW((void)table.ScoreText(11), std::out_of_range);
-    EXPECT_THROW((void)table.NameShown(11), std::out_of_range);
+}
+
+// A row is asked for by a place, and a number outside the table names none.
+TEST(Place, IsOneToTenAndNothingElse) {
+    for (const int outside : {INT_MIN, -1, 0, kPlaces + 1, INT_MAX}) EXPECT_FALSE(Place::Numbered(outside)) << outside;
+    std::vector<int> numbers;
+    for (const Place place : Place::All()) {
+        numbers.push_back(place.Number());
+        ASSERT_TRUE(Place::Numbered(place.Number()));
+        EXPECT_EQ(Place::Numbered(place.Number())->Index(), place.Index());
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 TEST_F(HighScoreTableTest, AQualifyingScoreOpensTheWindowForItsEntry) {
@@ -239,7 +248,7 @@ TEST_F(HighScoreTableTest, AnEntryThatCannotBeSavedWaitsForAnotherOkOrTheCloseBo
     EXPECT_TRUE(lost.EntryPending());
     EXPECT_TRUE(lost.NameBoxShown());
     EXPECT_EQ(lost.NameBoxText(), "Eve");
-    EXPECT_FALSE(lost.NameShown(1));
+    EXPECT_FALSE(lost.NameShown(*Place::Numbered(1)));
 
     // Once the folder is there, the same entry is saved by the next OK.
     std::filesystem::create_directory(folder / "gone");

@@ -747,7 +747,7 @@ TEST_F(ScoreStoreTest, AStartingTableIsReadUntilTheUsersOwnIsSaved) {
     Listener listener;
     HighScoreTable table(files, listener);
     table.ShowTopTen();
-    EXPECT_EQ(table.NameText(1), "Start1");
+    EXPECT_EQ(table.NameText(*Place::Numbered(1)), "Start1");
     table.PressOk();
     table.OfferHighScore(850);
     EXPECT_EQ(table.EntryRank(), 3);
@@ -761,7 +761,7 @@ TEST_F(ScoreStoreTest, AStartingTableIsReadUntilTheUsersOwnIsSaved) {
     EXPECT_EQ(rows[0], (ScoreRow{"Start1", "1000"}));
     WriteFile(starting, FormatScores(Table("Changed")));
     table.ShowTopTen();
-    EXPECT_EQ(table.NameText(3), "Mine") << "once saved, the user's own table is read";
+    EXPECT_EQ(table.NameText(*Place::Numbered(3)), "Mine") << "once saved, the user's own table is read";
 }
 
 TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {

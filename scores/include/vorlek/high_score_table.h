@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,12 +38,13 @@ class HighScoreTable {
     HighScoreTable(std::filesystem::path scoresFile, HighScoreListener& listener)
         : HighScoreTable(ScoreFiles{std::move(scoresFile), {}, false}, listener) {}
 
-    // Queries. A place r is 1 to 10; any other throws std::out_of_range.
+    // Queries.
     bool Loaded() const { return loaded_; }  // the window exists, shown or hidden
     bool Shown() const { return shown_; }
-    const std::string& NameText(int r) const { return Row(r).name; }
-    const std::string& ScoreText(int r) const { return Row(r).score; }
-    bool NameShown(int r) const;  // whether the name label of place r is visible
+    const std::string& NameText(Place place) const { return rows_[place.Index()].name; }
+    const std::string& ScoreText(Place place) const { return rows_[place.Index()].score; }
+    // Whether the name label of the place is visible.
+    bool NameShown(Place place) const { return nameShown_[place.Index()]; }
     bool NameBoxShown() const { return boxShown_; }
     int NameBoxRow() const { return boxRow_; }  // the place it lies over; 0 before it was put on one
     const std::string& NameBoxText() const { return boxText_; }
@@ -61,10 +63,10 @@ class HighScoreTable {
     void EditName(std::string text);
 
   private:
-    const ScoreRow& Row(int r) const;
-    ScoreRow& Row(int r);
+    // The entry's place; none before a search and when it found none.
+    std::optional<Place> EntryPlace() const { return Place::Numbered(entryRank_); }
     void LoadScores();
-    bool SaveEntry(const std::string& name);  // false, with the listener told why, when not saved
+    bool SaveEntry(const std::string& name, Place place);  // false, with the listener told why, when not saved
     void Create();
     void Show();
     void Unload();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,30 @@ struct ScoreRow {
 };
 
 using ScoreRows = std::array<ScoreRow, kPlaces>;  // place r at index r - 1
+
+// One of the table's places, 1 to kPlaces: there is no other, so that a row
+// asked for by its place is always there.
+class Place {
+  public:
+    // The place numbered r; none outside 1..kPlaces.
+    static constexpr std::optional<Place> Numbered(int r) {
+        if (r < 1 || r > kPlaces) return std::nullopt;
+        return Place(r);
+    }
+    // Every place, the first first.
+    static constexpr std::array<Place, kPlaces> All() {
+        std::array<Place, kPlaces> places{};
+        for (int r = 1; r <= kPlaces; ++r) places[static_cast<std::size_t>(r - 1)] = Place(r);
+        return places;
+    }
+    constexpr int Number() const { return number_; }
+    constexpr std::size_t Index() const { return static_cast<std::size_t>(number_ - 1); }  // into ScoreRows
+
+  private:
+    constexpr Place() = default;
+    constexpr explicit Place(int number) : number_(number) {}
+    int number_ = 1;
+};
 
 // Splits the bytes of a score file, fed in pieces of any size, into fields and
 // puts them into the rows in file order: name of place 1, its score, name of
