@@ -11,10 +11,9 @@ namespace vorlek::ui {
 Result<std::unique_ptr<Recording>> Recording::Start(const std::filesystem::path& file,
                                                     const std::vector<std::filesystem::path>& keep,
                                                     std::string_view scoreBytes) {
-    Result<RecordingFile> opened = RecordingFile::Create(file, keep);
-    if (!opened) return Failure{opened.Reason()};
-    std::unique_ptr<Recording> recording(new Recording(file, std::move(*opened), scoreBytes));
-    if (recording->file_.Failed()) return Failure{recording->file_.Why()};
+    VORLEK_TRY_ASSIGN(RecordingFile opened, RecordingFile::Create(file, keep));
+    std::unique_ptr<Recording> recording(new Recording(file, std::move(opened), scoreBytes));
+    VORLEK_TRY(recording->recorder_->Written());
     return recording;
 }
 
@@ -38,16 +37,16 @@ void Recording::End(std::string_view stateText) {
 }
 
 QString Recording::Why() const {
-    return QFile::decodeName(path_.c_str()) + ": " + QString::fromLocal8Bit(file_.Why().c_str());
+    return QFile::decodeName(path_.c_str()) + ": " + QString::fromLocal8Bit(recorder_->Written().Reason().c_str());
 }
 
 void Recording::WarnOnFailure() {
-    if (!file_.Failed() || std::exchange(warned_, true)) return;
+    if (!Failed() || std::exchange(warned_, true)) return;
     std::fprintf(stderr, "vorlek: the recording stopped at its last whole event: %s\n", Why().toLocal8Bit().constData());
 }
 
 std::optional<QString> Recording::TakeFailure() {
-    if (!file_.Failed() || std::exchange(told_, true)) return std::nullopt;
+    if (!Failed() || std::exchange(told_, true)) return std::nullopt;
     return Why();
 }
 

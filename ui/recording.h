@@ -34,7 +34,7 @@ class Recording {
 
     // Why the recording stopped being written, once, when it has: it ends at
     // its last whole event.
-    bool Failed() const { return file_.Failed(); }
+    bool Failed() const { return !recorder_->Written(); }
     std::optional<QString> TakeFailure();
     const std::filesystem::path& File() const { return path_; }
 

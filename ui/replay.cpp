@@ -17,17 +17,13 @@ constexpr qint64 kMostWorkMs = 10;
 }  // namespace
 
 Result<ReplayScript> ReadReplay(const std::filesystem::path& file) {
-    Result<RecordingSource> source = RecordingSource::Open(file);
-    if (!source) return Failure{source.Reason()};
+    VORLEK_TRY_ASSIGN(RecordingSource source, RecordingSource::Open(file));
     // The whole file is checked before the show begins, a line at a time.
-    const Result<RecordedTop> top = CheckRecordedGameFile(*source);
-    if (!top) return Failure{top.Reason()};
-    if (!source->Rewind()) return Failure{source->Error()};
-    Result<ScratchFolder> scratch = ScratchFolder::Make("vorlek-replay");
-    if (!scratch) return Failure{scratch.Reason()};
-    const Result<std::filesystem::path> table = scratch->Table(top->scoreBytes.value_or(""));
-    if (!table) return Failure{table.Reason()};
-    return ReplayScript{std::move(*source), std::move(*scratch), ScoreFiles{*table, {}, false}};
+    VORLEK_TRY_ASSIGN(const RecordedTop top, CheckRecordedGameFile(source));
+    VORLEK_TRY(source.Rewind());
+    VORLEK_TRY_ASSIGN(ScratchFolder scratch, ScratchFolder::Make("vorlek-replay"));
+    VORLEK_TRY_ASSIGN(const std::filesystem::path table, scratch.Table(top.scoreBytes.value_or("")));
+    return ReplayScript{std::move(source), std::move(scratch), ScoreFiles{table, {}, false}};
 }
 
 Replay::Replay(ReplayScript script, ReplayStage& stage) : script_(std::move(script)), stage_(stage) {
@@ -109,8 +105,9 @@ void Replay::RunDueEvents() {
             timer_.start(0);
             return;
         }
-        const RecordedGameReader::Step step = reader_.Next(interpreter_);
-        if (step == RecordedGameReader::Step::Ran) continue;
+        // A line that cannot be read or run ends the show as its end does.
+        const Result<RecordedGameReader::Step> step = reader_.Next(interpreter_);
+        if (step && *step == RecordedGameReader::Step::Ran) continue;
         Mark();
         finished_ = true;
         stage_.ReplayChanged();

@@ -76,7 +76,7 @@ ScriptRecorder::ScriptRecorder(Sink sink, std::string_view version, std::string_
 }
 
 void ScriptRecorder::Write(std::string_view piece, bool event) {
-    if (!failed_ && !sink_(piece, event)) failed_ = true;
+    if (written_) written_ = sink_(piece, event);
 }
 
 void ScriptRecorder::Event(long at, std::string_view line) {
@@ -131,16 +131,10 @@ std::string EndMissingNote(long line) {
     return "line " + std::to_string(line) + " is cut short: the recording's end is missing";
 }
 
-RecordedGameReader::Step RecordedGameReader::Fail(const std::string& reason) {
-    error_ = reason;
-    return Step::Error;
-}
-
 Result<void> RecordedGameReader::ReadTop() {
     std::string line;
     for (bool first = true;; first = false) {
-        const RecordingSource::Next next = source_.Read(line);
-        if (next == RecordingSource::Next::Error) return Failure{source_.Error()};
+        VORLEK_TRY_ASSIGN(const RecordingSource::Next next, source_.Read(line));
         if (first && (next != RecordingSource::Next::Line || !line.starts_with(kRecordingMark)))
             return Failure{"line 1: not a game recorded by vorlek: the first line does not begin with '" +
                            std::string(kRecordingMark) + "'"};
@@ -162,22 +156,19 @@ Result<void> RecordedGameReader::ReadTop() {
     }
 }
 
-RecordedGameReader::Step RecordedGameReader::Next(ScriptInterpreter& interpreter) {
+Result<RecordedGameReader::Step> RecordedGameReader::Next(ScriptInterpreter& interpreter) {
     if (!std::exchange(pending_, false)) {
         if (endMissing_) return Step::Finished;
-        switch (source_.Read(line_)) {
+        VORLEK_TRY_ASSIGN(const RecordingSource::Next next, source_.Read(line_));
+        switch (next) {
             case RecordingSource::Next::Line: break;
             case RecordingSource::Next::End: return Step::Finished;
             case RecordingSource::Next::Cut: endMissing_ = true; return Step::Finished;
-            case RecordingSource::Next::Error: return Fail(source_.Error());
         }
     }
-    switch (interpreter.Execute(line_)) {
-        case ScriptInterpreter::Outcome::Next: return Step::Ran;
-        case ScriptInterpreter::Outcome::End: return Step::Ended;
-        case ScriptInterpreter::Outcome::Error: break;
-    }
-    return Fail("line " + std::to_string(source_.LineNumber()) + ": " + interpreter.Error());
+    const Result<ScriptInterpreter::Outcome> outcome = interpreter.Execute(line_);
+    if (!outcome) return Failure{"line " + std::to_string(source_.LineNumber()) + ": " + outcome.Reason()};
+    return *outcome == ScriptInterpreter::Outcome::End ? Step::Ended : Step::Ran;
 }
 
 namespace {
@@ -191,12 +182,11 @@ class Checker final : public IgnoringTarget {
 
 Result<RecordedTop> CheckRecordedGameFile(RecordingSource& source) {
     RecordedGameReader reader(source);
-    if (Result<void> top = reader.ReadTop(); !top) return Failure{top.Reason()};
+    VORLEK_TRY(reader.ReadTop());
     Checker checker;
     ScriptInterpreter interpreter(checker, true);
     for (;;) {
-        const RecordedGameReader::Step step = reader.Next(interpreter);
-        if (step == RecordedGameReader::Step::Error) return Failure{reader.Error()};
+        VORLEK_TRY_ASSIGN(const RecordedGameReader::Step step, reader.Next(interpreter));
         if (step != RecordedGameReader::Step::Ran) break;
     }
     return RecordedTop{reader.ScoreBytes(), reader.EndMissing()};

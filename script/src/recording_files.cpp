@@ -158,9 +158,7 @@ Result<RecordingFile> RecordingFile::Create(const fs::path& file, const std::vec
         return Failure{"names a folder, not a file"};
     }
     const fs::path folderPath = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    Result<FileHandle> opened = OpenFolderSafely(folderPath);
-    if (!opened) return Failure{opened.Reason()};
-    FileHandle folder = std::move(*opened);
+    VORLEK_TRY_ASSIGN(FileHandle folder, OpenFolderSafely(folderPath));
     struct stat old {};
     const bool exists = ::fstatat(folder.Get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) {
@@ -218,42 +216,39 @@ RecordingFile::RecordingFile(RecordingFile&& other) noexcept
       name_(std::move(other.name_)),
       temporary_(std::exchange(other.temporary_, {})),
       length_(other.length_),
-      failed_(other.failed_),
-      failure_(std::move(other.failure_)) {}
+      written_(std::move(other.written_)) {}
 
 RecordingFile::~RecordingFile() {
     if (!temporary_.empty() && folder_.Valid()) ::unlinkat(folder_.Get(), temporary_.c_str(), 0);
 }
 
-bool RecordingFile::Write(std::string_view bytes, bool publish) {
-    if (failed_) return false;
+Result<void> RecordingFile::Write(std::string_view bytes, bool publish) {
+    if (!written_) return written_;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written = ::pwrite(file_.Get(), bytes.data() + done, bytes.size() - done,
                                          static_cast<off_t>(length_ + done));
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
-            failure_ = Said(written < 0 ? errno : ENOSPC);
-            failed_ = true;
+            written_ = Failure{Said(written < 0 ? errno : ENOSPC)};
             // A line cut in the middle would make the whole file unreadable
             // as a script: the file ends at the last whole write instead.
             if (::ftruncate(file_.Get(), static_cast<off_t>(length_)) != 0) {
                 // The part stays; a reader takes it for a cut last line.
             }
-            return false;
+            return written_;
         }
         done += static_cast<std::size_t>(written);
     }
     length_ += bytes.size();
     if (publish && !temporary_.empty()) {
         if (::renameat(folder_.Get(), temporary_.c_str(), folder_.Get(), name_.c_str()) != 0) {
-            failure_ = Said(errno);
-            failed_ = true;
-            return false;
+            written_ = Failure{Said(errno)};
+            return written_;
         }
         temporary_.clear();
     }
-    return true;
+    return {};
 }
 
 // --- the recording read ----------------------------------------------------------------
@@ -278,33 +273,27 @@ Result<RecordingSource> RecordingSource::Open(const fs::path& file) {
     return RecordingSource(std::move(fd));
 }
 
-bool RecordingSource::Fill() {
+Result<void> RecordingSource::Fill() {
     buffer_.erase(0, start_);
     start_ = 0;
     char piece[1 << 16];
     for (;;) {
         const ssize_t got = ::read(file_.Get(), piece, sizeof piece);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            error_ = Said(errno);
-            return false;
-        }
+        if (got < 0) return Failure{Said(errno)};
         if (got == 0) {
             ended_ = true;
-            return true;
+            return {};
         }
         // A file that grows while it is read is held to the same bound.
         read_ += static_cast<std::size_t>(got);
-        if (read_ > kMostRecordingBytes) {
-            error_ = "larger than 256 MiB: too large to be a recorded game";
-            return false;
-        }
+        if (read_ > kMostRecordingBytes) return Failure{"larger than 256 MiB: too large to be a recorded game"};
         buffer_.append(piece, static_cast<std::size_t>(got));
-        return true;
+        return {};
     }
 }
 
-RecordingSource::Next RecordingSource::Read(std::string& line) {
+Result<RecordingSource::Next> RecordingSource::Read(std::string& line) {
     for (std::size_t searched = start_;;) {
         const std::size_t end = buffer_.find('\n', searched);
         if (end != std::string::npos) {
@@ -314,10 +303,8 @@ RecordingSource::Next RecordingSource::Read(std::string& line) {
             ++lineNumber_;
             return Next::Line;
         }
-        if (buffer_.size() - start_ > kMostRecordingLineBytes) {
-            error_ = "line " + std::to_string(lineNumber_ + 1) + ": longer than any line of a recorded game";
-            return Next::Error;
-        }
+        if (buffer_.size() - start_ > kMostRecordingLineBytes)
+            return Failure{"line " + std::to_string(lineNumber_ + 1) + ": longer than any line of a recorded game"};
         if (ended_) {
             if (start_ == buffer_.size()) return Next::End;
             start_ = buffer_.size();
@@ -326,22 +313,19 @@ RecordingSource::Next RecordingSource::Read(std::string& line) {
         }
         searched = buffer_.size();
         const std::size_t before = start_;
-        if (!Fill()) return Next::Error;
+        VORLEK_TRY(Fill());
         searched -= before;  // the unread part moved to the front
     }
 }
 
-bool RecordingSource::Rewind() {
-    if (::lseek(file_.Get(), 0, SEEK_SET) != 0) {
-        error_ = Said(errno);
-        return false;
-    }
+Result<void> RecordingSource::Rewind() {
+    if (::lseek(file_.Get(), 0, SEEK_SET) != 0) return Failure{Said(errno)};
     buffer_.clear();
     start_ = 0;
     read_ = 0;
     ended_ = false;
     lineNumber_ = 0;
-    return true;
+    return {};
 }
 
 // --- scratch folders -------------------------------------------------------------------

@@ -35,13 +35,15 @@ ScriptRunner::Status ScriptRunner::Run(std::istream& script) {
     std::string line;
     for (long number = 1; std::getline(script, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        switch (interpreter.Execute(line)) {
+        const Result<ScriptInterpreter::Outcome> outcome = interpreter.Execute(line);
+        if (!outcome) {
+            out_.flush();
+            err_ << "vorlek-script: line " << number << ": " << outcome.Reason() << '\n';
+            return Failed;
+        }
+        switch (*outcome) {
             case ScriptInterpreter::Outcome::Next: break;
             case ScriptInterpreter::Outcome::End: out_.flush(); return Ok;
-            case ScriptInterpreter::Outcome::Error:
-                out_.flush();
-                err_ << "vorlek-script: line " << number << ": " << interpreter.Error() << '\n';
-                return Failed;
         }
     }
     out_.flush();
@@ -170,10 +172,10 @@ ScriptRunner::Status CheckRecordedGame(const std::filesystem::path& recording,
     ScriptRunner runner(discard, err, *table);
     ScriptInterpreter interpreter(runner.Target(), true);
     StateComparison comparison;
-    for (RecordedGameReader::Step step = RecordedGameReader::Step::Ran; step == RecordedGameReader::Step::Ran;) {
-        step = reader.Next(interpreter);
-        if (step == RecordedGameReader::Step::Error) return fail(reader.Error());
-        if (step != RecordedGameReader::Step::Ran) break;
+    for (;;) {
+        const Result<RecordedGameReader::Step> step = reader.Next(interpreter);
+        if (!step) return fail(step.Reason());
+        if (*step != RecordedGameReader::Step::Ran) break;
         const std::string_view line = reader.Line();
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos) continue;

@@ -33,7 +33,10 @@ namespace {
 
 // A recorder's sink that keeps what it is given.
 ScriptRecorder::Sink Into(std::string& text) {
-    return [&text](std::string_view piece, bool) { return text += piece, true; };
+    return [&text](std::string_view piece, bool) -> Result<void> {
+        text += piece;
+        return {};
+    };
 }
 
 // Keeps the draws a script queues.
@@ -55,8 +58,11 @@ TEST(ScriptRecorder, WritesDrawsThatReadBackAsTheSameValues) {
     DrawsOnly target;
     ScriptInterpreter interpreter(target, true);
     std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        ASSERT_EQ(interpreter.Execute(line), ScriptInterpreter::Outcome::Next) << line << ": " << interpreter.Error();
+    for (std::string line; std::getline(lines, line);) {
+        const Result<ScriptInterpreter::Outcome> outcome = interpreter.Execute(line);
+        ASSERT_TRUE(outcome) << line << ": " << outcome.Reason();
+        ASSERT_EQ(*outcome, ScriptInterpreter::Outcome::Next) << line;
+    }
     EXPECT_EQ(target.draws, values) << text;
 }
 
@@ -98,12 +104,16 @@ TEST(ScriptRecorder, WritesNoLineBreakOrControlCharacterInsideAnEvent) {
 TEST(ScriptRecorder, StopsAtTheFirstPieceThatCannotBeWritten) {
     std::string text;
     int room = 2;  // pieces
-    ScriptRecorder recorder([&](std::string_view piece, bool) { return room-- > 0 && (text += piece, true); }, "2.0",
-                            "today", "");
+    const auto sink = [&](std::string_view piece, bool) -> Result<void> {
+        if (room-- <= 0) return Failure{"no room " + std::to_string(room)};
+        text += piece;
+        return {};
+    };
+    ScriptRecorder recorder(sink, "2.0", "today", "");
     recorder.Event(1, "tick");
-    EXPECT_FALSE(recorder.Failed());
+    EXPECT_TRUE(recorder.Written());
     recorder.Event(2, "tick");
-    EXPECT_TRUE(recorder.Failed());
+    EXPECT_EQ(recorder.Written().Reason(), "no room -1") << "the first failure is kept";
     recorder.End("board\n");
     EXPECT_TRUE(text.ends_with("at 1\ntick\n")) << text;
 }
@@ -178,6 +188,14 @@ TEST(RecordingSource, ReadsOnlyRegularFilesWithoutWaitingAndWithinItsBounds) {
     EXPECT_EQ(Checked(folder / "huge", endMissing), "refused: larger than 256 MiB: too large to be a recorded game");
 }
 
+// Whether the next line read is of the kind expected; the reason when it cannot be read.
+::testing::AssertionResult Read(RecordingSource& source, std::string& line, RecordingSource::Next expected) {
+    const Result<RecordingSource::Next> next = source.Read(line);
+    if (!next) return ::testing::AssertionFailure() << "failed: " << next.Reason();
+    if (*next != expected) return ::testing::AssertionFailure() << "another kind of line: " << line;
+    return ::testing::AssertionSuccess();
+}
+
 TEST(RecordingSource, GivesEveryLineOnceAndAgainAfterARewind) {
     testing::TempFolder folder;
     std::string text;
@@ -188,13 +206,14 @@ TEST(RecordingSource, GivesEveryLineOnceAndAgainAfterARewind) {
     for (int pass = 0; pass < 2; ++pass) {
         std::string line;
         for (int i = 0; i < 30000; ++i) {
-            ASSERT_EQ(source->Read(line), RecordingSource::Next::Line);
+            ASSERT_TRUE(Read(*source, line, RecordingSource::Next::Line));
             ASSERT_EQ(line, "line " + std::to_string(i));
         }
-        EXPECT_EQ(source->Read(line), RecordingSource::Next::Cut);
+        EXPECT_TRUE(Read(*source, line, RecordingSource::Next::Cut));
         EXPECT_EQ(source->LineNumber(), 30001);
-        EXPECT_EQ(source->Read(line), RecordingSource::Next::End);
-        ASSERT_TRUE(source->Rewind());
+        EXPECT_TRUE(Read(*source, line, RecordingSource::Next::End));
+        const Result<void> rewound = source->Rewind();
+        ASSERT_TRUE(rewound) << rewound.Reason();
     }
 }
 
@@ -346,7 +365,7 @@ TEST_F(RecordingFileTest, KilledRecordingsLeaveNothingForLongAndLongNamesRecordO
         const pid_t child = ::fork();
         if (child == 0) {
             Result<RecordingFile> recording = RecordingFile::Create(file, {});
-            if (recording) recording->Write("# top\n", false);
+            if (recording) static_cast<void>(recording->Write("# top\n", false));
             ::raise(SIGKILL);
         }
         ::waitpid(child, nullptr, 0);
@@ -369,7 +388,8 @@ TEST_F(RecordingFileTest, KilledRecordingsLeaveNothingForLongAndLongNamesRecordO
             SCOPED_TRACE(round);
             std::optional<RecordingFile> recording = Create(named);
             ASSERT_TRUE(recording) << reason_;
-            ASSERT_TRUE(recording->Write("# top\nat 0\ntick\n", true)) << recording->Why();
+            const Result<void> written = recording->Write("# top\nat 0\ntick\n", true);
+            ASSERT_TRUE(written) << written.Reason();
         }
         EXPECT_EQ(testing::ReadFile(named), "# top\nat 0\ntick\n");
         std::filesystem::remove(named);
@@ -389,9 +409,10 @@ TEST_F(RecordingFileTest, AFullDiskEndsTheFileAtItsLastWholeWrite) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         Result<RecordingFile> recording = RecordingFile::Create(file, {});
         if (!recording || !recording->Write(kTop, false)) std::_Exit(3);
-        for (int i = 0; i < 1000; ++i)
-            if (!recording->Write("at " + std::to_string(i) + "\nkey 37\n", true)) break;
-        const bool right = recording->Failed() && !recording->Write("at 0\ntick\n", true);
+        Result<void> written;
+        for (int i = 0; i < 1000 && written; ++i) written = recording->Write("at " + std::to_string(i) + "\nkey 37\n", true);
+        const Result<void> after = recording->Write("at 0\ntick\n", true);
+        const bool right = !written && !after && after.Reason() == written.Reason();
         std::_Exit(right ? 0 : 4);
     }
     int status = 0;

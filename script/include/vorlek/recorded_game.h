@@ -26,9 +26,9 @@ inline constexpr std::string_view kRecordingMark = "# recorded by vorlek";
 class ScriptRecorder {
   public:
     // Takes a piece of the recording, whole or not at all; event says that
-    // it holds an event. False when it cannot be written: the recording ends
+    // it holds an event. Fails when it cannot be written: the recording ends
     // there, at its last whole piece.
-    using Sink = std::function<bool(std::string_view piece, bool event)>;
+    using Sink = std::function<Result<void>(std::string_view piece, bool event)>;
 
     // Writes the comment lines of the top at once.
     ScriptRecorder(Sink sink, std::string_view version, std::string_view date, std::string_view scoreBytes);
@@ -42,13 +42,14 @@ class ScriptRecorder {
     // Writes a print and, as comment lines, the state the window has now.
     void End(std::string_view stateText);
 
-    bool Failed() const { return failed_; }
+    // Every piece so far written whole; else why the recording ended.
+    const Result<void>& Written() const { return written_; }
 
   private:
     void Write(std::string_view piece, bool event);
 
     Sink sink_;
-    bool failed_ = false;
+    Result<void> written_;
     long lastAt_ = 0;
     std::vector<double> draws_;
     std::optional<bool> answer_;
@@ -81,25 +82,21 @@ class RecordedGameReader {
         Ran,       // a line was run; Line() is it
         Ended,     // the line was the recorded Exit
         Finished,  // no line is left
-        Error,     // Error() says why
     };
-    // Runs the next line with the interpreter, which must take events only.
-    Step Next(ScriptInterpreter& interpreter);
+    // Runs the next line with the interpreter, which must take events only;
+    // fails with "line N: reason" where the recording breaks the language, or
+    // with why it cannot be read.
+    Result<Step> Next(ScriptInterpreter& interpreter);
     const std::string& Line() const { return line_; }
     // The file ends in a cut line, which was not run: the recording's end is missing.
     bool EndMissing() const { return endMissing_; }
-    // "line N: reason"
-    const std::string& Error() const { return error_; }
 
   private:
-    Step Fail(const std::string& reason);
-
     RecordingSource& source_;
     std::optional<std::string> scores_;
     std::string line_;
     bool pending_ = false;  // line_ is the first command, read with the top
     bool endMissing_ = false;
-    std::string error_;
 };
 
 // What a recorded game that reads through to its end says of itself.

@@ -50,11 +50,10 @@ class RecordingFile {
     ~RecordingFile();  // a recording that never had an event leaves the old file as it was
 
     // Writes bytes whole, or leaves the file as it was before them and fails;
-    // after a failure nothing more is written. publish puts the recording in
-    // place of an old file at the first write that asks it.
-    bool Write(std::string_view bytes, bool publish);
-    bool Failed() const { return failed_; }
-    const std::string& Why() const { return failure_; }  // of the failure
+    // after a failure nothing more is written, and every write fails as the
+    // first did. publish puts the recording in place of an old file at the
+    // first write that asks it.
+    Result<void> Write(std::string_view bytes, bool publish);
 
   private:
     RecordingFile(FileHandle folder, FileHandle file, std::string name, std::string temporary);
@@ -64,8 +63,7 @@ class RecordingFile {
     std::string name_;       // in the folder
     std::string temporary_;  // the name written to until the rename; empty once in place
     std::size_t length_ = 0; // bytes written whole
-    bool failed_ = false;
-    std::string failure_;
+    Result<void> written_;   // the failure that ended the writing, once there is one
 };
 
 // A recorded game read one line at a time, so that memory does not grow with
@@ -79,17 +77,16 @@ class RecordingSource {
         Line,   // line holds the next line, without its end
         End,    // the file has ended
         Cut,    // the last line has no end: it was cut short, and is not given
-        Error,  // Error() says why
     };
-    Next Read(std::string& line);
+    // The next line; fails when the file cannot be read on or is no recording.
+    Result<Next> Read(std::string& line);
     // Back to the first line.
-    bool Rewind();
+    Result<void> Rewind();
     long LineNumber() const { return lineNumber_; }  // of the line read last
-    const std::string& Error() const { return error_; }
 
   private:
     explicit RecordingSource(FileHandle file) : file_(std::move(file)) {}
-    bool Fill();
+    Result<void> Fill();
 
     FileHandle file_;
     std::string buffer_;
@@ -97,7 +94,6 @@ class RecordingSource {
     std::size_t read_ = 0;   // bytes read from the file
     bool ended_ = false;
     long lineNumber_ = 0;
-    std::string error_;
 };
 
 // A folder of its own under the system's temporary folder, removed with this

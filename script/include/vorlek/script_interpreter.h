@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vorlek/game.h"
+#include "vorlek/result.h"
 #include "vorlek/window_model.h"
 
 namespace vorlek {
@@ -73,16 +74,18 @@ class IgnoringTarget : public ScriptTarget {
 
 class ScriptInterpreter {
   public:
-    enum class Outcome { Next, End, Error };
+    enum class Outcome {
+        Next,  // the line was carried out, or had nothing to carry out
+        End,   // the line ended the program
+    };
 
     // A recorded game has events only: with eventsOnly, a set-up of a
     // position is a wrong line.
     explicit ScriptInterpreter(ScriptTarget& target, bool eventsOnly = false) : target_(target), eventsOnly_(eventsOnly) {}
 
-    // Carries out one line: a command, a blank line or a comment. After an
-    // Error, Error() says what is wrong with the line.
-    Outcome Execute(std::string_view line);
-    const std::string& Error() const { return error_; }
+    // Carries out one line: a command, a blank line or a comment; fails with
+    // what is wrong with the line.
+    Result<Outcome> Execute(std::string_view line);
 
   private:
     struct Command {
@@ -91,21 +94,20 @@ class ScriptInterpreter {
         std::vector<std::string_view> words;
     };
 
-    Outcome Fail(std::string message);
-    Outcome Menu(const Command& command);
-    Outcome Answer(const Command& command);
-    Outcome Tick(const Command& command);
-    Outcome Key(const Command& command);  // key and keyup
-    Outcome Type(const Command& command);
-    Outcome Button(const Command& command);  // ok and close
-    Outcome At(const Command& command);
-    Outcome Draws(const Command& command);  // next and rnd
-    Outcome Seed(const Command& command);
-    Outcome Row(const Command& command);
-    Outcome Piece(const Command& command);
-    Outcome Set(const Command& command);
-    Outcome Print(const Command& command);
-    Outcome Log(const Command& command);
+    Result<Outcome> Menu(const Command& command);
+    Result<Outcome> Answer(const Command& command);
+    Result<Outcome> Tick(const Command& command);
+    Result<Outcome> Key(const Command& command);  // key and keyup
+    Result<Outcome> Type(const Command& command);
+    Result<Outcome> Button(const Command& command);  // ok and close
+    Result<Outcome> At(const Command& command);
+    Result<Outcome> Draws(const Command& command);  // next and rnd
+    Result<Outcome> Seed(const Command& command);
+    Result<Outcome> Row(const Command& command);
+    Result<Outcome> Piece(const Command& command);
+    Result<Outcome> Set(const Command& command);
+    Result<Outcome> Print(const Command& command);
+    Result<Outcome> Log(const Command& command);
 
     static constexpr std::string_view kNoSetUp = "a recorded game sets up no position: only events, draws and prints";
     // The most draws a recorded game has waiting for the game: as many as its
@@ -115,7 +117,6 @@ class ScriptInterpreter {
 
     ScriptTarget& target_;
     bool eventsOnly_;
-    std::string error_;
     std::optional<long> lastAt_;
 };
 
