@@ -9,8 +9,9 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <utility>
 
+#include "vorlek/result.h"
 #include "wave.h"
 
 namespace vorlek {
@@ -41,8 +42,11 @@ class SoundOutput {
 
 // What opening an output gives: the output, or why there is none.
 struct OpenedOutput {
-    std::unique_ptr<SoundOutput> output;
-    std::string failure;
+    OpenedOutput(std::unique_ptr<SoundOutput> opened) : output(std::move(opened)) {}
+    OpenedOutput(Failure failure, bool serverStalled = false)
+        : output(std::move(failure)), stalled(serverStalled) {}
+
+    Result<std::unique_ptr<SoundOutput>> output;
     // A server was there and did not answer in time: nothing else is tried,
     // since the other ways to sound (SDL's, ALSA's) would ask the same server.
     bool stalled = false;

@@ -10,7 +10,7 @@
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
-#include <string>
+#include "vorlek/result.h"
 
 namespace vorlek {
 
@@ -32,8 +32,8 @@ struct PulseLibrary {
 #undef VORLEK_PULSE_POINTER
 };
 
-// The library's functions, loaded at the first call; null, with the reason in
-// failure, when the library or one of its functions cannot be had.
-const PulseLibrary* LoadPulseLibrary(std::string& failure);
+// The library's functions, loaded at the first call; fails when the library or
+// one of its functions cannot be had.
+const Result<const PulseLibrary*>& LoadPulseLibrary();
 
 }  // namespace vorlek

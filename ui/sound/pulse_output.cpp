@@ -33,7 +33,10 @@ class PulseOutput final : public SoundOutput {
     PulseOutput(const PulseOutput&) = delete;
     PulseOutput& operator=(const PulseOutput&) = delete;
 
-    bool Connect(std::string& failure, bool& stalled);
+    // Fails with why the server cannot be used.
+    Result<void> Connect();
+    // The last Connect gave up waiting for a server that was there.
+    bool Stalled() const { return stalled_; }
 
     PcmFormat Format() const override { return format_; }
     bool Start(const Samples& samples) override;
@@ -87,6 +90,7 @@ class PulseOutput final : public SoundOutput {
     const Samples* posted_ = nullptr;
     PcmFormat format_;
     bool infoReceived_ = false;
+    bool stalled_ = false;
 
     mutable std::mutex mutex_;
     std::condition_variable heard_;
@@ -135,25 +139,17 @@ void PulseOutput::Heard() {
     heard_.notify_all();
 }
 
-bool PulseOutput::Connect(std::string& failure, bool& stalled) {
+Result<void> PulseOutput::Connect() {
     loop_ = pa_.pa_threaded_mainloop_new();
-    if (loop_ == nullptr) {
-        failure = "libpulse could not make its loop";
-        return false;
-    }
+    if (loop_ == nullptr) return Failure{"libpulse could not make its loop"};
     pa_.pa_threaded_mainloop_set_name(loop_, kLoopThreadName);
     context_ = pa_.pa_context_new(pa_.pa_threaded_mainloop_get_api(loop_), kClientName);
-    if (context_ == nullptr) {
-        failure = "libpulse could not make a context";
-        return false;
-    }
+    if (context_ == nullptr) return Failure{"libpulse could not make a context"};
     pa_.pa_context_set_state_callback(context_, &ContextChanged, this);
     // A server that is not running is not started for the game.
     if (pa_.pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_.pa_threaded_mainloop_start(loop_) < 0) {
-        failure = std::string("no sound server: ") + pa_.pa_strerror(pa_.pa_context_errno(context_));
-        return false;
-    }
+        pa_.pa_threaded_mainloop_start(loop_) < 0)
+        return Failure{std::string("no sound server: ") + pa_.pa_strerror(pa_.pa_context_errno(context_))};
     const Locked locked(*this);
     const auto settled = [&] {
         const pa_context_state_t state = pa_.pa_context_get_state(context_);
@@ -162,14 +158,11 @@ bool PulseOutput::Connect(std::string& failure, bool& stalled) {
     const std::string slow = "the sound server does not answer within " +
                              std::to_string(kServerAnswersWithin.count()) + " ms";
     if (!AwaitServer(settled)) {
-        failure = slow;
-        stalled = true;
-        return false;
+        stalled_ = true;
+        return Failure{slow};
     }
-    if (pa_.pa_context_get_state(context_) != PA_CONTEXT_READY) {
-        failure = std::string("no sound server: ") + pa_.pa_strerror(pa_.pa_context_errno(context_));
-        return false;
-    }
+    if (pa_.pa_context_get_state(context_) != PA_CONTEXT_READY)
+        return Failure{std::string("no sound server: ") + pa_.pa_strerror(pa_.pa_context_errno(context_))};
     // The cues are played at the server's own rate, which its sinks are most
     // likely to run at, so that it resamples nothing.
     pa_operation* info = pa_.pa_context_get_server_info(context_, &ServerInfo, this);
@@ -178,15 +171,12 @@ bool PulseOutput::Connect(std::string& failure, bool& stalled) {
     if (info != nullptr && !answered) pa_.pa_operation_cancel(info);
     Forget(info);
     if (!answered && info != nullptr) {
-        failure = slow;
-        stalled = true;
-        return false;
+        stalled_ = true;
+        return Failure{slow};
     }
-    if (!infoReceived_) {
-        failure = std::string("the sound server gives no format: ") + pa_.pa_strerror(pa_.pa_context_errno(context_));
-        return false;
-    }
-    return true;
+    if (!infoReceived_)
+        return Failure{std::string("the sound server gives no format: ") + pa_.pa_strerror(pa_.pa_context_errno(context_))};
+    return {};
 }
 
 void PulseOutput::ContextChanged(pa_context*, void* self) {
@@ -356,12 +346,10 @@ bool PulseOutput::Works() const {
 }  // namespace
 
 OpenedOutput OpenPulseOutput() {
-    OpenedOutput opened;
-    const PulseLibrary* pulse = LoadPulseLibrary(opened.failure);
-    if (pulse == nullptr) return opened;
+    VORLEK_TRY_ASSIGN(const PulseLibrary* const pulse, LoadPulseLibrary());
     auto output = std::make_unique<PulseOutput>(*pulse);
-    if (output->Connect(opened.failure, opened.stalled)) opened.output = std::move(output);
-    return opened;
+    if (Result<void> connected = output->Connect(); !connected) return {connected.TakeFailure(), output->Stalled()};
+    return std::unique_ptr<SoundOutput>(std::move(output));
 }
 
 }  // namespace vorlek

@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include <string>
+#include "vorlek/result.h"
 
 namespace vorlek {
 
@@ -21,8 +21,8 @@ struct SdlAudio {
     decltype(&::SDL_GetAudioDeviceStatus) GetAudioDeviceStatus = nullptr;
 };
 
-// The library's functions, loaded at the first call; null, with the reason in
-// failure, when the library or one of its functions cannot be had.
-const SdlAudio* LoadSdlAudio(std::string& failure);
+// The library's functions, loaded at the first call; fails when the library or
+// one of its functions cannot be had.
+const Result<const SdlAudio*>& LoadSdlAudio();
 
 }  // namespace vorlek

@@ -104,7 +104,8 @@ class SdlOutput final : public SoundOutput {
     SdlOutput(const SdlOutput&) = delete;
     SdlOutput& operator=(const SdlOutput&) = delete;
 
-    bool Open(std::string& failure);
+    // Fails with SDL's words.
+    Result<void> Open();
 
     PcmFormat Format() const override { return kFormat; }
     bool Start(const Samples& samples) override;
@@ -121,14 +122,11 @@ class SdlOutput final : public SoundOutput {
     std::shared_ptr<Channel> channel_;  // of the open device
 };
 
-bool SdlOutput::Open(std::string& failure) {
+Result<void> SdlOutput::Open() {
     Closings::Instance().WaitForAll();
     // Without this SDL takes over SIGINT and SIGTERM, and the program would no longer end on them.
     sdl_.SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    if (sdl_.InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        failure = sdl_.GetError();
-        return false;
-    }
+    if (sdl_.InitSubSystem(SDL_INIT_AUDIO) != 0) return Failure{sdl_.GetError()};
     QuietenAlsa();
     auto opened = std::make_shared<Channel>();
     SDL_AudioSpec wanted{};
@@ -140,13 +138,13 @@ bool SdlOutput::Open(std::string& failure) {
     wanted.userdata = opened.get();
     device_ = sdl_.OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device_ == 0) {
-        failure = sdl_.GetError();
+        Failure failure{sdl_.GetError()};
         sdl_.QuitSubSystem(SDL_INIT_AUDIO);  // and with it any thread its driver started
-        return false;
+        return failure;
     }
     channel_ = std::move(opened);
     sdl_.PauseAudioDevice(device_, 0);  // from here on the device's thread sleeps in Fill until a cue comes
-    return true;
+    return {};
 }
 
 // A cue cuts the one sounding. One whose time is up is only late, by a
@@ -201,12 +199,10 @@ void SdlOutput::Close() {
 }  // namespace
 
 OpenedOutput OpenSdlOutput() {
-    OpenedOutput opened;
-    const SdlAudio* sdl = LoadSdlAudio(opened.failure);
-    if (sdl == nullptr) return opened;
+    VORLEK_TRY_ASSIGN(const SdlAudio* const sdl, LoadSdlAudio());
     auto output = std::make_unique<SdlOutput>(*sdl);
-    if (output->Open(opened.failure)) opened.output = std::move(output);
-    return opened;
+    VORLEK_TRY(output->Open());
+    return std::unique_ptr<SoundOutput>(std::move(output));
 }
 
 }  // namespace vorlek

@@ -58,6 +58,7 @@ FileStamp StampOf(const std::string& path) {
 struct Cue {
     std::optional<Wave> wave;  // none when it could not be read
     FileStamp stamp;           // of the file at the last read that failed
+    std::string unread;        // why it could not be read
     bool refusalSaid = false;
     PcmFormat convertedFor{0, 0};
     Samples converted;
@@ -82,13 +83,11 @@ std::mutex& OutputsMutex() {
 // always where SDL_AUDIODRIVER names one of them. A server that is there but
 // does not answer is not asked again through SDL.
 OpenedOutput OpenOutput() {
-    OpenedOutput server;
-    if (std::getenv("SDL_AUDIODRIVER") == nullptr) {
-        server = OpenPulseOutput();
-        if (server.output || server.stalled) return server;
-    }
+    if (std::getenv("SDL_AUDIODRIVER") != nullptr) return OpenSdlOutput();
+    OpenedOutput server = OpenPulseOutput();
+    if (server.output || server.stalled) return server;
     OpenedOutput device = OpenSdlOutput();
-    if (!device.output && !server.failure.empty()) device.failure = server.failure + "; " + device.failure;
+    if (!device.output) return Failure{server.output.Reason() + "; " + device.output.Reason()};
     return device;
 }
 
@@ -111,11 +110,9 @@ class Opener {
         work_.notify_one();
         if (!done_.wait_for(lock, kOpeningWait, [&] { return opening->opened.has_value(); })) {
             opening->abandoned = true;
-            OpenedOutput none;
-            none.failure = "the sound system did not answer within " +
+            return Failure{"the sound system did not answer within " +
                            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kOpeningWait).count()) +
-                           " s";
-            return none;
+                           " s"};
         }
         return std::move(*opening->opened);
     }
@@ -139,7 +136,7 @@ class Opener {
             waiting_.pop_front();
             if (opening->abandoned) continue;
             lock.unlock();
-            OpenedOutput opened;
+            std::optional<OpenedOutput> opened;
             {
                 const std::lock_guard outputs(OutputsMutex());
                 opened = OpenOutput();
@@ -148,7 +145,7 @@ class Opener {
             if (opening->abandoned) {
                 lock.unlock();
                 const std::lock_guard outputs(OutputsMutex());
-                opened.output.reset();
+                opened.reset();
                 lock.lock();
                 continue;
             }
@@ -232,7 +229,7 @@ class Worker {
   private:
     using Command = SoundPlayer::Shared::Command;
 
-    Cue* Load(const std::string& path);
+    Result<Cue*> Load(const std::string& path);
     bool Open();
     void Play(const std::string& path, std::uint64_t ticket);
     void Answer(std::uint64_t ticket, std::optional<SoundClock::time_point> started);
@@ -263,7 +260,9 @@ void Worker::Run() {
         }
         switch (command.kind) {
             case Command::Kind::Prepare:
-                for (const std::string& path : command.paths) Load(path);
+                // A wave that cannot be played is said as it is read, and
+                // read again when a cue asks for it.
+                for (const std::string& path : command.paths) static_cast<void>(Load(path));
                 // What it opened costs nothing from here on.
                 if (Open()) Close();
                 break;
@@ -310,25 +309,26 @@ bool Worker::Open() {
             const std::lock_guard lock(shared_->mutex);
             shared_->silent = true;
         }
-        SayNoSound(opened.failure);
+        SayNoSound(opened.output.Reason());
         return false;
     }
-    output_ = std::move(opened.output);
+    output_ = std::move(*opened.output);
     return true;
 }
 
-// The cue for path, read at its first use; null when it cannot be played. A
+// The cue for path, read at its first use; fails when it cannot be played. A
 // file that failed is read again only after it has changed on disk, so a
 // missing or refused file costs one status look-up per cue, and one that
 // appears later is still taken. A refused file is said once, with the reason;
 // a missing one is not (the game's sound folder may be left out).
-Cue* Worker::Load(const std::string& path) {
+Result<Cue*> Worker::Load(const std::string& path) {
     auto [entry, firstTime] = cues_.try_emplace(path);
     Cue& cue = entry->second;
     if (cue.wave) return &cue;
     const FileStamp stamp = StampOf(path);
-    if (!firstTime && stamp == cue.stamp) return nullptr;
+    if (!firstTime && stamp == cue.stamp) return Failure{cue.unread};
     cue.stamp = stamp;
+    cue.unread = path + ": no such file";
     std::optional<Length> length;
     if (stamp.exists) {
         Result<Wave> wave = ReadWave(path);
@@ -336,21 +336,23 @@ Cue* Worker::Load(const std::string& path) {
             length = wave->Length();
             cue.wave = std::move(*wave);
             cue.convertedFor = {0, 0};
-        } else if (!cue.refusalSaid) {
-            cue.refusalSaid = true;
-            std::fprintf(stderr, "vorlek: %s is not played: %s\n", path.c_str(), wave.Reason().c_str());
+        } else {
+            cue.unread = path + ": " + wave.Reason();
+            if (!std::exchange(cue.refusalSaid, true))
+                std::fprintf(stderr, "vorlek: %s is not played: %s\n", path.c_str(), wave.Reason().c_str());
         }
     }
     {
         const std::lock_guard lock(shared_->mutex);
         shared_->lengths[path] = length;
     }
-    return cue.wave ? &cue : nullptr;
+    if (!cue.wave) return Failure{cue.unread};
+    return &cue;
 }
 
 void Worker::Play(const std::string& path, std::uint64_t ticket) {
-    Cue* cue = Load(path);
-    const Samples* samples = cue != nullptr && Open() ? &cue->For(output_->Format()) : nullptr;
+    const Result<Cue*> cue = Load(path);
+    const Samples* samples = cue && Open() ? &(*cue)->For(output_->Format()) : nullptr;
     const bool started = samples != nullptr && output_->Start(*samples);
     if (started) {
         const std::lock_guard lock(shared_->mutex);

@@ -125,10 +125,9 @@ Samples Convert(const Wave& wave, PcmFormat format) {
 }
 
 Result<Samples> DecodeWave(std::span<const std::uint8_t> file, PcmFormat format) {
-    Result<Wave> wave = ParseWave(file);
-    if (!wave) return Failure{wave.Reason()};
+    VORLEK_TRY_ASSIGN(const Wave wave, ParseWave(file));
     if (format.rate < 1 || format.channels < 1) return Failure{"the output's format is not one to convert to"};
-    Samples samples = Convert(*wave, format);
+    Samples samples = Convert(wave, format);
     if (samples.empty()) return Failure{"it is shorter than one sample of the output"};
     return samples;
 }
