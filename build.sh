@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libpulse-dev fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev imagemagick
                libxtst-dev libxdamage-dev fonts-dejavu-core desktop-file-utils appstream lintian dpkg-dev openbox x11-utils
-               pulseaudio pulseaudio-utils weston qt6-wayland xdotool)
+               pulseaudio pulseaudio-utils weston qt6-wayland xdotool python3)
 
 install_missing() {
     local missing=()

@@ -8,13 +8,14 @@ Makes, next to this script:
     background-scores.png  400 x 400  the same texture for the high-score window
     icon.png                64 x 64   window icon: bevelled blocks in the tile colours, transparent around
     icons/N.png             N x N     the same drawing for the desktop's icon theme, N = 16 to 256
-    sound/Down.wav                    step cue: a very short soft tick (about 30 ms)
-    sound/Stop.wav                    landing cue: a short low thud (about 120 ms)
-    sound/One.wav                     row cue: a bright chime (about 200 ms)
+    sound/*.wav                       each cue's wave, named in sound/waves.txt: the step cue a very
+                                      short soft tick (about 30 ms), the landing cue a short low thud
+                                      (about 120 ms), the row cue a bright chime (about 200 ms)
 
 Run it from anywhere:
 
     python3 assets/generate.py
+    python3 assets/generate.py --waves FOLDER    # only the waves, into FOLDER
 
 Only the standard library is used and every random number comes from a fixed seed, so each run
 rewrites the files byte for byte the same. The waves are 16-bit PCM, mono, 22050 Hz.
@@ -24,6 +25,7 @@ import math
 import os
 import random
 import struct
+import sys
 import wave
 import zlib
 
@@ -318,7 +320,38 @@ def row_chime():
 # ---------------------------------------------------------------------------------------------
 
 
+# Each cue's sound, by the cue's word in sound/waves.txt.
+CUE_SOUNDS = {
+    "step": step_tick,
+    "landing": landing_thud,
+    "row": row_chime,
+}
+
+
+def cue_waves():
+    """The cues' words and wave files as sound/waves.txt lists them."""
+    waves = []
+    with open(os.path.join(HERE, "sound", "waves.txt"), encoding="utf-8") as listed:
+        for line in listed:
+            if line.strip() and not line.startswith("#"):
+                word, name = line.split()
+                waves.append((word, name))
+    return waves
+
+
+def write_waves(folder):
+    """Every wave that sound/waves.txt lists, into folder; an error for a cue with no sound here."""
+    os.makedirs(folder, exist_ok=True)
+    for word, name in cue_waves():
+        if word not in CUE_SOUNDS:
+            sys.exit("generate.py: no sound is made for the cue '%s' of sound/waves.txt" % word)
+        write_wave(os.path.join(folder, name), normalise(CUE_SOUNDS[word]()))
+
+
 def main():
+    if sys.argv[1:2] == ["--waves"] and len(sys.argv) == 3:
+        write_waves(sys.argv[2])
+        return
     cloudy_background(os.path.join(HERE, "background-main.png"), 290, 400, seed=1)
     cloudy_background(os.path.join(HERE, "background-about.png"), 300, 160, seed=2)
     cloudy_background(os.path.join(HERE, "background-scores.png"), 400, 400, seed=3)
@@ -328,11 +361,7 @@ def main():
     for size in ICON_SIZES:
         icon(os.path.join(icon_dir, "%d.png" % size), size)
 
-    sound_dir = os.path.join(HERE, "sound")
-    os.makedirs(sound_dir, exist_ok=True)
-    write_wave(os.path.join(sound_dir, "Down.wav"), normalise(step_tick()))
-    write_wave(os.path.join(sound_dir, "Stop.wav"), normalise(landing_thud()))
-    write_wave(os.path.join(sound_dir, "One.wav"), normalise(row_chime()))
+    write_waves(os.path.join(HERE, "sound"))
 
 
 if __name__ == "__main__":

@@ -28,8 +28,8 @@ if(TARGET vorlek)
     install(TARGETS vorlek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     # The game finds them from its own place: ui/program_files.cpp.
     # Every cue's wave, as the build folder's sound/ has them.
-    file(GLOB vorlek_waves ${vorlek_assets}/sound/*.wav)
-    install(FILES ${vorlek_waves} DESTINATION ${VORLEK_INSTALL_DATADIR}/sound)
+    list(TRANSFORM VORLEK_WAVES PREPEND ${vorlek_assets}/sound/ OUTPUT_VARIABLE vorlek_wave_files)
+    install(FILES ${vorlek_wave_files} DESTINATION ${VORLEK_INSTALL_DATADIR}/sound)
     install(FILES ${vorlek_assets}/desktop/${VORLEK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     foreach(size 16 22 24 32 48 64 128 256)
         install(FILES ${vorlek_assets}/icons/${size}.png

@@ -6,8 +6,10 @@
 
 #include <QString>
 
+#include "vorlek/cue_waves.h"
 #include "vorlek/enum_tables.h"
 #include "vorlek/game.h"
+#include "vorlek/script_names.h"
 
 namespace vorlek::ui {
 
@@ -15,17 +17,18 @@ using CueSink = std::function<void(Cue)>;
 // Told true when the player chooses "Sound", false for "No Sound".
 using SoundChoice = std::function<void(bool on)>;
 
-// The wave file of each cue in the sound folder; a new cue is one case here,
-// its wave in assets/generate.py, and its word in the script language.
-constexpr std::string_view WaveFile(Cue cue) {
-    switch (cue) {
-        case Cue::Step: return "Down.wav";
-        case Cue::Landing: return "Stop.wav";
-        case Cue::Row: return "One.wav";
-    }
-    return {};
-}
-static_assert(NamesExactly<Cue>(kCueCount, [](Cue cue) { return WaveFile(cue); }));
+// The wave file of each cue in the sound folder, as assets/sound/waves.txt
+// lists them: a new cue is one line there, by the cue's word in the script
+// language, and its sound in assets/generate.py.
+constexpr std::string_view WaveFile(Cue cue) { return kCueWaves[static_cast<std::size_t>(cue)].file; }
+static_assert(kCueWaves.size() == kCueCount, "assets/sound/waves.txt needs one line for each cue");
+static_assert(
+    [] {
+        for (const Cue cue : AllValues<Cue, kCueCount>())
+            if (kCueWaves[static_cast<std::size_t>(cue)].word != script::NameOf(cue)) return false;
+        return true;
+    }(),
+    "assets/sound/waves.txt lists the cues in the order of Cue, each by its word in the runner's output");
 
 // The row cue holds the game until it has sounded; the others do not wait.
 constexpr bool HoldsTheGame(Cue cue) { return cue == Cue::Row; }

@@ -13,13 +13,16 @@ source=$1 build=$2 scratch=$3 bin=$4 data=$5
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 id=org.vorlek.Vorlek
+# The cues' waves, as the one list of them names them.
+mapfile -t waves < <(awk '!/^#/ && NF { print $2 }' "$source/assets/sound/waves.txt")
+[ ${#waves[@]} -gt 0 ] || fail "no wave listed in $source/assets/sound/waves.txt"
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
 cmake --install "$build" --prefix "$scratch/prefix" > /dev/null
 
-files=($bin/vorlek $bin/vorlek-script $data/sound/Down.wav $data/sound/Stop.wav
-       $data/sound/One.wav share/applications/$id.desktop share/metainfo/$id.metainfo.xml
+files=($bin/vorlek $bin/vorlek-script "${waves[@]/#/$data/sound/}"
+       share/applications/$id.desktop share/metainfo/$id.metainfo.xml
        share/man/man6/vorlek.6.gz share/man/man6/vorlek-script.6.gz share/doc/vorlek/copyright
        share/doc/vorlek/changelog.gz)
 for size in 16 22 24 32 48 64 128 256; do files+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
@@ -150,7 +153,10 @@ for case in "${cases[@]}"; do
         ! grep -q '@[A-Z_]*@' <<< "$page" || fail "$where: $manual(6) has a blank left: $(grep '@[A-Z_]*@' <<< "$page")"
     done
     page=$(MANWIDTH=2000 man -l "$root$prefix/share/man/man6/vorlek.6.gz" 2> /dev/null)
-    grep -Fq "$prefix/$data/sound/Down.wav" <<< "$page" || fail "$where: vorlek(6) does not name $prefix/$data/sound"
+    grep -Fq "$prefix/$data/sound/" <<< "$page" || fail "$where: vorlek(6) does not name $prefix/$data/sound"
+    for wave in "${waves[@]}"; do
+        grep -Fq "$wave" <<< "$page" || fail "$where: vorlek(6) does not name the wave $wave"
+    done
 done
 
 # A fresh configure for each prefix puts the programs where that prefix's

@@ -3,9 +3,10 @@
 # files, unpacks it into a scratch root (no install onto the machine) and runs
 # the programs from there, then validates the desktop entry, the AppStream
 # metadata and the package itself with lintian.
-#   package.sh BUILD_DIR SCRATCH_DIR BINDIR DATADIR   (the last two as the build installs them)
+#   package.sh BUILD_DIR SCRATCH_DIR BINDIR DATADIR WAVE_LIST
+#   (BINDIR and DATADIR as the build installs them; WAVE_LIST assets/sound/waves.txt)
 set -euo pipefail
-build=$(cd "$1" && pwd) scratch=$2 bin=$3 data=$4
+build=$(cd "$1" && pwd) scratch=$2 bin=$3 data=$4 wave_list=$5
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 id=org.vorlek.Vorlek
@@ -36,8 +37,9 @@ done
 [ "$(field Description | head -n 1)" = "falling-block puzzle game" ] || fail "Description: $(field Description | head -n 1)"
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
-expected=(./usr/$bin/vorlek ./usr/$bin/vorlek-script ./usr/$data/sound/Down.wav
-          ./usr/$data/sound/Stop.wav ./usr/$data/sound/One.wav
+mapfile -t waves < <(awk '!/^#/ && NF { print $2 }' "$wave_list")
+[ ${#waves[@]} -gt 0 ] || fail "no wave listed in $wave_list"
+expected=(./usr/$bin/vorlek ./usr/$bin/vorlek-script "${waves[@]/#/./usr/$data/sound/}"
           ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml
           ./usr/share/man/man6/vorlek.6.gz ./usr/share/man/man6/vorlek-script.6.gz
           ./usr/share/doc/vorlek/copyright ./usr/share/doc/vorlek/changelog.gz)
