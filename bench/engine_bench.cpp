@@ -168,7 +168,7 @@ void BM_Game10000Pieces(benchmark::State& state) {
             else if (r < 48) engine.OnKeyDown(Key::Right);
             else if (r < 56) engine.OnKeyDown(Key::Up);
             else if (r < 59) engine.OnKeyDown(Key::Down);
-            else if (r < 63) engine.OnKeyUp();
+            else if (r < 63) engine.OnAnyKeyUp();
             else engine.OnKeyDown(Key::Q);
         }
         games += newGames;

@@ -219,7 +219,7 @@ void MainWindow::OnKeyDown(Key key) {
 }
 
 void MainWindow::OnKeyUp(Key key) {
-    Recorded(script::KeyLine(false, key), [this] { Run([](Engine& engine) { engine.OnKeyUp(); }); });
+    Recorded(script::KeyLine(false, key), [this] { Run([](Engine& engine) { engine.OnAnyKeyUp(); }); });
 }
 
 std::string MainWindow::StateText() const {

@@ -70,7 +70,6 @@ class Replay final : private ScriptTarget {
     // Twice or half as fast, from 1x to 8x.
     void Faster();
     void Slower();
-    int Speed() const { return speed_; }
     bool Paused() const { return paused_; }
     // The recorded time the show has reached, in milliseconds, idle stretches shortened.
     long Position() const;

@@ -1,5 +1,5 @@
 // What the player chose, kept between runs in the user's own settings file
-// (an INI file in the XDG config folder): the three options, the window's own
+// (an INI file in the XDG config folder): the game's options, the window's own
 // settings and the last name entered for a high score. The headless runner
 // never reads it; a window that plays a recorded game starts from the fresh
 // marks, as the recording does.

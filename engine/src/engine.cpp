@@ -195,7 +195,7 @@ bool Engine::IsFullRow(int row) const {
 
 void Engine::RemoveRow(int row) {
     Tile* first = game_.board.data() + CellIndex(1, row);
-    std::memmove(first, first + BoardColumns, static_cast<std::size_t>(CellIndex(1, kTopRow + 1) - CellIndex(1, row)));
+    std::memmove(first, first + BoardColumns, static_cast<std::size_t>(CellIndex(1, kTopVisibleRow + 1) - CellIndex(1, row)));
     // Row 20 keeps its content, and nothing lies above it to drop into it: a
     // full row 20 would be handed down to row 19 at every removal and the scan
     // would never end, so it is emptied.
@@ -218,7 +218,7 @@ void Engine::ClearFullRows() {
         ShowRows();
         r = 1;
     }
-    const int top = CellIndex(1, kTopRow);
+    const int top = CellIndex(1, kTopVisibleRow);
     for (int c = 0; c < BoardColumns; ++c) {
         if (!IsEmpty(top + c)) {
             GameOver();
@@ -309,18 +309,18 @@ void Engine::Resume() {
 void Engine::OnKeyDown(Key key) {
     if (game_.paused) return;  // a paused game takes no move, no fast drop and no one-cell piece
     const int blockCell = static_cast<std::int16_t>(BlockCell(state_, 0));
-    // Steps and turns need a piece in play: before the first game and after
-    // game over the timer is off and there is none.
-    const bool inPlay = game_.timerEnabled;
+    // Steps and turns need a falling piece, and one falls only while the
+    // gravity timer runs: before the first game and after game over it is off.
+    const bool gravityRuns = game_.timerEnabled;
     switch (key) {
         case Key::Left:
-            if (inPlay) StepLeft(blockCell);
+            if (gravityRuns) StepLeft(blockCell);
             break;
         case Key::Right:
-            if (inPlay) StepRight();
+            if (gravityRuns) StepRight();
             break;
         case Key::Up:
-            if (inPlay) Turn();
+            if (gravityRuns) Turn();
             break;
         case Key::Down:
             if (!state_.fastDrop) {
@@ -336,7 +336,7 @@ void Engine::OnKeyDown(Key key) {
     }
 }
 
-void Engine::OnKeyUp() { state_.fastDrop = false; }
+void Engine::OnAnyKeyUp() { state_.fastDrop = false; }
 
 void Engine::Move(const GameState& moved) {
     if (!FitsOnBoard(moved)) return;

@@ -69,7 +69,7 @@ void ScriptRunner::Tick(long count) {
 
 void ScriptRunner::KeyDown(int code) { Engine(game_, window_).OnKeyDown(script::KeyOfCode(code)); }
 
-void ScriptRunner::KeyUp(int) { Engine(game_, window_).OnKeyUp(); }
+void ScriptRunner::KeyUp(int) { Engine(game_, window_).OnAnyKeyUp(); }
 
 void ScriptRunner::QueueDraws(const std::vector<double>& draws) {
     for (const double u : draws) window_.QueueDraw(u);

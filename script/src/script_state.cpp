@@ -70,7 +70,9 @@ std::string ControlsText(const StateView& view) {
 
 std::string RecordText(const Game& game) {
     const GameState& s = game.state;
-    return "state BlockX=" + Joined(s.blockX) + " BlockY=" + Joined(s.blockY) +
+    // Each list ends in a fifth entry, 0, that the record had and never used:
+    // scripts and recorded games hold it.
+    return "state BlockX=" + Joined(s.blockX) + ",0 BlockY=" + Joined(s.blockY) + ",0" +
            " PieceType=" + std::to_string(s.pieceType) + " NextType=" + std::to_string(s.nextType) +
            " Rotation=" + std::to_string(s.rotation) + " Landed=" + Flag(s.landed) +
            " LinesCleared=" + std::to_string(s.linesCleared) + " GameIdle=" + Flag(s.gameIdle) +

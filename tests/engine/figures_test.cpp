@@ -57,7 +57,7 @@ TEST(Figures, TheScanCoversTheWellAndATileInTheTopRowEndsTheGame) {
         bool gameOver;
     };
     for (const Case& c : {Case{kScannedRows, "00000000", 1, false}, Case{kScannedRows + 1, "00000000", 0, false},
-                          Case{kTopRow, "0.......", 0, true}, Case{kTopRow - 1, "0.......", 0, false}}) {
+                          Case{kTopVisibleRow, "0.......", 0, true}, Case{kTopVisibleRow - 1, "0.......", 0, false}}) {
         Game game;
         TestWindow window;
         Engine engine(game, window);

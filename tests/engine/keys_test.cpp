@@ -217,7 +217,7 @@ TEST_F(KeysTest, FastDropLastsUntilTheNextSpawn) {
     Press(Key::Down);
     Press(Key::Down);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"interval 1"}));
-    Event().OnKeyUp();
+    Event().OnAnyKeyUp();
     EXPECT_FALSE(game.state.fastDrop);
     EXPECT_EQ(window.TimerInterval(), 1) << "releasing the key does not slow the piece";
     Press(Key::Down);  // held from here on, through the landing

@@ -58,7 +58,7 @@ TEST_F(PauseTest, TheGameKeysChangeNothingWhilePausedAndAKeyUpStillEndsTheFastDr
         EXPECT_EQ(game, before) << static_cast<int>(key);
         EXPECT_TRUE(TakeLog().empty()) << static_cast<int>(key);
     }
-    Event().OnKeyUp();
+    Event().OnAnyKeyUp();
     EXPECT_FALSE(game.state.fastDrop);
     EXPECT_TRUE(TakeLog().empty()) << "a key-up leaves the interval";
 }

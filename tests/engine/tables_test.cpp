@@ -106,8 +106,8 @@ TEST(PlaceBlocks, LeavesBlocksAloneForStatesWithoutShape) {
                                              {6, 4}, {7, 4}, {0, 0}, {9, 0}, {7, -1}};
     for (auto [type, rotation] : undefined) {
         GameState s;
-        s.blockX = {5, 11, 12, 13, 0};
-        s.blockY = {9, 21, 22, 23, 0};
+        s.blockX = {5, 11, 12, 13};
+        s.blockY = {9, 21, 22, 23};
         s.pieceType = static_cast<std::int16_t>(type);
         s.rotation = static_cast<std::int16_t>(rotation);
         const GameState before = s;

@@ -35,7 +35,7 @@ bool FullRowIn(const Game& game) {
 
 bool TopRowTaken(const Game& game) {
     for (int c = 1; c <= BoardColumns; ++c)
-        if (game.board[static_cast<std::size_t>(CellIndex(c, kTopRow))] != EmptyTile) return true;
+        if (game.board[static_cast<std::size_t>(CellIndex(c, kTopVisibleRow))] != EmptyTile) return true;
     return false;
 }
 
@@ -261,7 +261,7 @@ class SoakRun {
             case Event::Down: engine.OnKeyDown(Key::Down); break;
             case Event::Q: engine.OnKeyDown(Key::Q); break;
             case Event::OtherKey: engine.OnKeyDown(Key::Other); break;
-            case Event::KeyUp: engine.OnKeyUp(); break;
+            case Event::KeyUp: engine.OnAnyKeyUp(); break;
             case Event::NewGameYes:
             case Event::NewGameNo: {
                 window_.SetAnswer(step.event == Event::NewGameYes);
@@ -325,9 +325,9 @@ class SoakRun {
         if (spawns > (newGame ? 2 : 1)) Fail(std::to_string(spawns) + " re-seeds in one event");
         if (gameOver && window_.TimerEnabled()) Fail("the timer runs after game over");
         if (gameOver && (offerFullRow_ || !offerTopRowTaken_))
-            Fail("the game ended with a full row left or with row " + std::to_string(kTopRow) + " empty");
+            Fail("the game ended with a full row left or with row " + std::to_string(kTopVisibleRow) + " empty");
         if (step.event == Event::Tick && spawns == 1 && !gameOver && (FullRowIn(game) || TopRowTaken(game)))
-            Fail("a landing left a full row or a tile in row " + std::to_string(kTopRow) + " and the game goes on");
+            Fail("a landing left a full row or a tile in row " + std::to_string(kTopVisibleRow) + " and the game goes on");
         if (started_ && !levelsTouched_ &&
             (s.dropInterval != kFirstLevelInterval ||
              (window_.TimerInterval() != kFastDropInterval && window_.TimerInterval() != kFirstLevelInterval) ||

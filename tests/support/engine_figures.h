@@ -18,7 +18,7 @@ using vorlek::kMaxScore;
 using vorlek::kRowPoints;
 using vorlek::kScannedRows;
 using vorlek::kSpawnPoints;
-using vorlek::kTopRow;
+using vorlek::kTopVisibleRow;
 
 // The level text a fresh window shows, and a game keeps while all levels are off.
 inline std::string_view StartText(Label label) {

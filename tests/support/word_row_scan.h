@@ -38,7 +38,7 @@ inline void WordClearFullRows(Game& game, Platform& window) {
         if (r == kScannedRows) {
             std::memset(first, EmptyTile, BoardColumns);
         } else {
-            std::memmove(first, first + BoardColumns, static_cast<std::size_t>(CellIndex(1, kTopRow + 1) - CellIndex(1, r)));
+            std::memmove(first, first + BoardColumns, static_cast<std::size_t>(CellIndex(1, kTopVisibleRow + 1) - CellIndex(1, r)));
             // Row 20 keeps its content and nothing lies above it: a full one
             // would be handed down at every removal and the scan never end.
             // The engine empties it; so must the variant.
@@ -52,7 +52,7 @@ inline void WordClearFullRows(Game& game, Platform& window) {
         window.SetLabelText(Label::Rows, std::to_string(game.state.linesCleared));
     }
     for (int c = 1; c <= BoardColumns; ++c) {
-        if (game.board[static_cast<std::size_t>(CellIndex(c, kTopRow))] != EmptyTile) {
+        if (game.board[static_cast<std::size_t>(CellIndex(c, kTopVisibleRow))] != EmptyTile) {
             // The engine's game over; the boards measured never reach it.
             Engine engine(game, window);
             EngineProbe::ClearFullRows(engine);

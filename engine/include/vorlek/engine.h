@@ -35,7 +35,9 @@ class Engine {
     void OnNewGame();
     void OnGravityTick();
     void OnKeyDown(Key key);
-    void OnKeyUp();
+    // A key was released, whichever it was: the release of any key ends the
+    // fast drop, so the handler has no use for the key.
+    void OnAnyKeyUp();
     void OnPause();  // pauses a game in progress, or resumes a paused one
     void Pause();    // pauses a game in progress; nothing otherwise
     void Resume();   // resumes a paused game; nothing otherwise

@@ -13,10 +13,14 @@ using Tile = std::int8_t;
 inline constexpr Tile NoTile = -1;  // a cell that was never painted: not empty
 inline constexpr Tile EmptyTile = 7;
 
+// Rows 1..19 are the visible well; rows 20 and 21 above it are painted like
+// the others and never shown.
 inline constexpr int BoardColumns = 8;
 inline constexpr int BoardRows = 21;
-inline constexpr int BoardCells = BoardColumns * BoardRows;  // 168
-inline constexpr int WellCells = 160;                        // rows 1..20
+inline constexpr int BoardCells = BoardColumns * BoardRows;
+// The cells of rows 1..20, the visible well and the first hidden row: what
+// start-up and game over empty and what the row scan looks at.
+inline constexpr int WellCells = 20 * BoardColumns;
 inline constexpr int PreviewColumns = 4;
 inline constexpr int PreviewCells = 12;
 
@@ -28,8 +32,8 @@ constexpr int CellIndex(int column, int row) { return (row - 1) * BoardColumns +
 
 // The record of the game in progress, fields in their declared order.
 struct GameState {
-    std::array<std::int16_t, 5> blockX{};  // entries 0..3 are the blocks; 4 is never used
-    std::array<std::int16_t, 5> blockY{};
+    std::array<std::int16_t, 4> blockX{};  // the columns of the four blocks, block 0 first
+    std::array<std::int16_t, 4> blockY{};  // their rows
     std::int16_t pieceType = 0;  // 1..8; 0 before the first game
     std::int16_t nextType = 0;   // 1..7; 0 before the first game
     std::int16_t rotation = 0;
@@ -73,8 +77,11 @@ struct Game {
     }
 };
 
-// The counts beside the enums below are checked against every table of them
-// (vorlek/enum_tables.h): a new value is one entry in each, or the build fails.
+// The counts beside the enums below size the tables over them. A table
+// written as a switch with its NamesExactly check (vorlek/enum_tables.h), and
+// the menu and read-out tables with theirs (window_model.cpp), fail the build
+// when they miss a new value or its count; an array merely sized by a count
+// would not, so a table over one of these enums is written one of those ways.
 
 // The main window's read-outs and messages.
 enum class Label { Score, Rows, Level, GameOver, Paused };

@@ -13,9 +13,9 @@ inline constexpr int kRowPoints = 150;    // each removed row
 inline constexpr int kMaxScore = INT16_MAX;  // the score stops at its largest
 inline constexpr std::int16_t kFirstLevelInterval = 500;  // ms between gravity steps at the start
 inline constexpr int kFastDropInterval = 1;               // ms between gravity steps while Down is held
-// The row scan looks at the well's rows, 1..20; a tile left in the row below
-// the top one after the scan ends the game.
+// The row scan looks at rows 1..20, the visible well and the hidden row above
+// it; a tile left in the top row of the visible well after the scan ends the game.
 inline constexpr int kScannedRows = WellCells / BoardColumns;
-inline constexpr int kTopRow = kScannedRows - 1;
+inline constexpr int kTopVisibleRow = kScannedRows - 1;
 
 }  // namespace vorlek
