@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine_figures.h"
 #include "split_mix.h"
@@ -55,9 +56,14 @@ struct GuardedGame {
     }
 };
 
-// The items whose clicks the soak makes, the pairs of the three options.
-constexpr MenuItem kOptionItems[] = {MenuItem::Sound,     MenuItem::NoSound,          MenuItem::AllLevels,
-                                     MenuItem::FirstLevelOnly, MenuItem::DifferentColours, MenuItem::OneColour};
+// The items whose clicks the soak makes: every item of the menu table that
+// sets an option.
+const std::vector<MenuItem> kOptionItems = [] {
+    std::vector<MenuItem> items;
+    for (const MenuEntry& entry : MenuEntries())
+        if (entry.option) items.push_back(entry.item);
+    return items;
+}();
 
 enum class Event { Tick, Left, Right, Up, Down, Q, OtherKey, KeyUp, NewGameYes, NewGameNo, Option, Pause };
 
@@ -80,7 +86,8 @@ std::string Describe(const Step& step) {
         case Event::NewGameNo:
             return std::string("New Game, answered ") + (step.event == Event::NewGameYes ? "yes" : "no") +
                    (step.detail ? ", score set to " + std::to_string(step.detail) : "");
-        case Event::Option: return std::string(EntryOf(kOptionItems[step.detail]).caption) + " clicked";
+        case Event::Option:
+            return std::string(EntryOf(kOptionItems[static_cast<std::size_t>(step.detail)]).caption) + " clicked";
         case Event::Pause: return "Pause";
     }
     return "?";
@@ -110,7 +117,7 @@ class Player {
         if (roll < 965) return {Event::KeyUp};
         if (roll < 968) return {Event::Q};
         if (roll < 972) return {Event::OtherKey};
-        if (roll < 996) return {Event::Option, random_.Below(6)};
+        if (roll < 996) return {Event::Option, random_.Below(static_cast<int>(kOptionItems.size()))};
         if (roll < 998) return {Event::Pause};
         return NewGame();
     }
@@ -280,7 +287,7 @@ class SoakRun {
             }
             case Event::Pause: engine.OnPause(); break;
             case Event::Option:
-                window_.ClickMenu(kOptionItems[step.detail]);
+                window_.ClickMenu(kOptionItems[static_cast<std::size_t>(step.detail)]);
                 levelsTouched_ = levelsTouched_ || window_.IsChecked(Option::AllLevels);
                 break;
         }
