@@ -8,22 +8,22 @@
 namespace vorlek {
 
 void HeadlessWindow::Log(std::string_view line) {
-    if (logging_) log_ << line << '\n';
+    if (Logging()) *log_ << line << '\n';
 }
 
 void HeadlessWindow::SetLabelText(Label label, std::string_view text) {
     readouts_.SetText(label, text);
-    Log("label " + std::string(script::NameOf(label)) + " \"" + std::string(text) + "\"");
+    if (Logging()) Log("label " + std::string(script::NameOf(label)) + " \"" + std::string(text) + "\"");
 }
 
 void HeadlessWindow::SetLabelVisible(Label label, bool visible) {
     readouts_.SetShown(label, visible);
-    Log((visible ? "show " : "hide ") + std::string(script::NameOf(label)));
+    if (Logging()) Log((visible ? "show " : "hide ") + std::string(script::NameOf(label)));
 }
 
 void HeadlessWindow::SetTimerInterval(int milliseconds) {
     timerInterval_ = milliseconds;
-    Log("interval " + std::to_string(milliseconds));
+    if (Logging()) Log("interval " + std::to_string(milliseconds));
 }
 
 void HeadlessWindow::SetTimerEnabled(bool enabled) {
@@ -32,14 +32,16 @@ void HeadlessWindow::SetTimerEnabled(bool enabled) {
 }
 
 bool HeadlessWindow::Confirm(std::string_view text, std::string_view title) {
-    Log("box \"" + std::string(text) + "\" \"" + std::string(title) + "\" " + (answerYes_ ? "yes" : "no"));
+    if (Logging()) Log("box \"" + std::string(text) + "\" \"" + std::string(title) + "\" " + (answerYes_ ? "yes" : "no"));
     return answerYes_;
 }
 
-void HeadlessWindow::PlayCue(Cue cue) { Log("cue " + std::string(script::NameOf(cue))); }
+void HeadlessWindow::PlayCue(Cue cue) {
+    if (Logging()) Log("cue " + std::string(script::NameOf(cue)));
+}
 
 void HeadlessWindow::OfferHighScore(std::int16_t score) {
-    Log("offer " + std::to_string(score));
+    if (Logging()) Log("offer " + std::to_string(score));
     if (onOffer_) onOffer_(score);
 }
 

@@ -20,8 +20,8 @@ TEST_F(EngineTest, StartUpPaintsAnEmptyWellAndLeavesRow21Unpainted) {
 
 TEST_F(EngineTest, FirstNewGameAsksNothingAndSpawnsUndrawn) {
     NewGame(3, 5);
-    EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label score \"10\"", "label rows \"0\"", "hide paused",
-                                "label level \"No level\"", "timer on"}));
+    EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label Label2 \"10\"", "label Label4 \"0\"", "hide Label8",
+                                "label lblLevel \"No level\"", "timer on"}));
     EXPECT_EQ(game.state.pieceType, 3);
     EXPECT_EQ(game.state.nextType, 5);
     EXPECT_EQ(game.state.lastType, 5);
@@ -57,7 +57,7 @@ TEST_F(EngineTest, LyingAndStandingBarsLandOnTheFloor) {
         TakeLog();
         Tick();
         EXPECT_EQ(game.state.pieceType, 1) << "the next piece came in the landing step";
-        EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label score \"20\"", "cue landing", "cue step"}));
+        EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label Label2 \"20\"", "cue landing", "cue step"}));
         EXPECT_EQ(Row(1), c.rotation == 0 ? "..1111.." : "...1....");
     }
 }
@@ -84,9 +84,9 @@ TEST_F(EngineTest, CuesFollowTheOrderOfTheStep) {
     Event().SetPiece(2, 1, 5, 3);  // a standing bar that fills the gap of rows 1..3
     TakeLog();
     Tick();
-    EXPECT_EQ(TakeLog(), (Lines{"cue row", "label score \"160\"", "label rows \"1\"", "cue row",
-                                "label score \"310\"", "label rows \"2\"", "cue row", "label score \"460\"",
-                                "label rows \"3\"", "interval 500", "label score \"470\"", "cue landing",
+    EXPECT_EQ(TakeLog(), (Lines{"cue row", "label Label2 \"160\"", "label Label4 \"1\"", "cue row",
+                                "label Label2 \"310\"", "label Label4 \"2\"", "cue row", "label Label2 \"460\"",
+                                "label Label4 \"3\"", "interval 500", "label Label2 \"470\"", "cue landing",
                                 "cue step"}));
     EXPECT_EQ(Row(1), "000010.0") << "row 4, dropped by three";
     EXPECT_EQ(Row(2), "........");
@@ -99,7 +99,7 @@ TEST_F(EngineTest, NoCueIsAskedWhileSoundIsOff) {
     Event().SetPiece(2, 1, 5, 3);
     TakeLog();
     Tick();
-    EXPECT_EQ(TakeLog(), (Lines{"label score \"160\"", "label rows \"1\"", "interval 500", "label score \"170\""}));
+    EXPECT_EQ(TakeLog(), (Lines{"label Label2 \"160\"", "label Label4 \"1\"", "interval 500", "label Label2 \"170\""}));
     Click(MenuItem::Sound);
     Tick();
     EXPECT_EQ(TakeLog(), (Lines{"cue step"}));
@@ -123,7 +123,7 @@ TEST_F(EngineTest, NewGameDuringAGameAsks) {
     Queue({5, 6});
     Event().OnNewGame();
     EXPECT_EQ(TakeLog(), (Lines{"box \"Are you shure, you want to start a new game?\" \"Vorlek\" yes", "interval 500",
-                                "label score \"10\"", "label rows \"0\"", "hide paused", "label level \"No level\"",
+                                "label Label2 \"10\"", "label Label4 \"0\"", "hide Label8", "label lblLevel \"No level\"",
                                 "timer on"}));
     for (int row = 1; row <= 20; ++row) EXPECT_EQ(Row(row), "........") << row;
     EXPECT_EQ(game.state.pieceType, 5);
@@ -145,7 +145,7 @@ TEST_F(EngineTest, ANewIntervalTakesEffectOnePieceLater) {
     Event().SetPiece(2, 0, 4, 1);
     TakeLog();
     Tick();  // lands on the floor; the spawn reaches 2000
-    EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label score \"2000\"", "label level \"2\"", "cue landing", "cue step"}));
+    EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label Label2 \"2000\"", "label lblLevel \"2\"", "cue landing", "cue step"}));
     EXPECT_EQ(game.state.dropInterval, 450);
     Event().SetPiece(2, 0, 4, 2);
     Tick(2);

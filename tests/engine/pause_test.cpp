@@ -38,13 +38,13 @@ TEST_F(PauseTest, PauseStopsTheTimerAndShowsPausedAndPauseAgainResumes) {
     Press(Key::Down);
     TakeLog();
     Event().OnPause();
-    EXPECT_EQ(TakeLog(), (Lines{"timer off", "show paused"}));
+    EXPECT_EQ(TakeLog(), (Lines{"timer off", "show Label8"}));
     EXPECT_TRUE(game.paused);
     EXPECT_EQ(window.TimerInterval(), 1) << "the interval is kept";
     Tick(3);
     EXPECT_EQ(game.state.blockY[0], 17) << "no step while paused";
     Event().OnPause();
-    EXPECT_EQ(TakeLog(), (Lines{"hide paused", "timer on"}));
+    EXPECT_EQ(TakeLog(), (Lines{"hide Label8", "timer on"}));
     EXPECT_FALSE(game.paused);
     Tick();
     EXPECT_EQ(game.state.blockY[0], 16);
@@ -72,8 +72,8 @@ TEST_F(PauseTest, NewGameWhilePausedAsksAndNoKeepsThePause) {
     const Case cases[] = {
         {false, {"box \"Are you shure, you want to start a new game?\" \"Vorlek\" no"}, true},
         {true,
-         {"box \"Are you shure, you want to start a new game?\" \"Vorlek\" yes", "interval 500", "label score \"10\"",
-          "label rows \"0\"", "hide paused", "label level \"No level\"", "timer on"},
+         {"box \"Are you shure, you want to start a new game?\" \"Vorlek\" yes", "interval 500", "label Label2 \"10\"",
+          "label Label4 \"0\"", "hide Label8", "label lblLevel \"No level\"", "timer on"},
          false},
     };
     for (const Case& c : cases) {

@@ -67,8 +67,8 @@ TEST_F(RowsTest, GameOverResetsTheGameButNotEveryLabel) {
     TakeLog();
     DropBar(2, 19);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{
-                             "cue row", "label score \"1150\"", "label rows \"8\"", "timer off", "show gameOver",
-                             "offer 1150", "label level \"No level\"", "interval 500", "cue landing", "cue step"}));
+                             "cue row", "label Label2 \"1150\"", "label Label4 \"8\"", "timer off", "show Label6",
+                             "offer 1150", "label lblLevel \"No level\"", "interval 500", "cue landing", "cue step"}));
     for (int row = 1; row <= 20; ++row) EXPECT_EQ(Row(row), "........") << row;
     EXPECT_EQ(game.state.linesCleared, 0);
     EXPECT_EQ(window.LabelText(Label::Rows), "8") << "the finished game's count stays shown";
@@ -94,7 +94,7 @@ TEST_F(RowsTest, NewGameAfterGameOverAsksNothingAndKeepsTheBoard) {
     Event().OnNewGame();
     const auto lines = TakeLog();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "hide gameOver");
+    EXPECT_EQ(lines.front(), "hide Label6");
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("box", 0) == 0; }), 0);
     EXPECT_EQ(game.board, wellAfterGameOver);
     EXPECT_TRUE(window.TimerEnabled());

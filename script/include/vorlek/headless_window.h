@@ -1,6 +1,9 @@
 // The main window without a screen: read-outs, timer, check marks, the
 // confirmation box, cues and the random source as plain state, each operation
-// written to a log as it is asked for.
+// written to a log as it is asked for, in the words of the script language's
+// output (script_names.h). The runner prints what it logs; the engine's
+// tests, the soak and the benchmarks build their window on it, and a window
+// given no log builds no text at all.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +19,10 @@
 
 namespace vorlek {
 
-class HeadlessWindow final : public Platform {
+class HeadlessWindow : public Platform {
   public:
-    explicit HeadlessWindow(std::ostream& log) : log_(log) {}
+    HeadlessWindow() = default;
+    explicit HeadlessWindow(std::ostream& log) : log_(&log) {}
 
     void SetLabelText(Label label, std::string_view text) override;
     void SetLabelVisible(Label label, bool visible) override;
@@ -28,6 +32,7 @@ class HeadlessWindow final : public Platform {
     bool Confirm(std::string_view text, std::string_view title) override;
     void PlayCue(Cue cue) override;
     void OfferHighScore(std::int16_t score) override;
+    // The draws queued first, then the window's own sequence.
     double Random() override;
     void Reseed() override {}  // a script gives the same output at any hour
 
@@ -39,15 +44,19 @@ class HeadlessWindow final : public Platform {
     void QueueDraw(double u) { draws_.push_back(u); }
     std::size_t QueuedDraws() const { return draws_.size(); }
     void Seed(std::uint64_t seed) { generator_.seed(seed); }
+    // Called at each offer, while the board is still as the row scan left it.
     void OnOffer(std::function<void(std::int16_t)> handler) { onOffer_ = std::move(handler); }
 
     const Readouts& Labels() const { return readouts_; }
     const MenuMarks& Marks() const { return marks_; }
     bool TimerEnabled() const { return timerEnabled_; }
     int TimerInterval() const { return timerInterval_; }
+    bool Answer() const { return answerYes_; }
 
   private:
-    std::ostream& log_;
+    bool Logging() const { return log_ != nullptr && logging_; }
+
+    std::ostream* log_ = nullptr;  // none: nothing is written
     bool logging_ = true;
     Readouts readouts_;
     MenuMarks marks_;
