@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_figures.h"
 #include "engine_probe.h"
 #include "test_window.h"
 #include "vorlek/engine.h"
@@ -49,6 +50,15 @@ class EngineTest : public ::testing::Test {
     void SetRow(int row, const std::string& cells) {
         for (int c = 1; c <= BoardColumns; ++c) game.board[CellIndex(c, row)] = FromChar(cells[c - 1]);
     }
+    // The log's lines of a new score and of a new interval.
+    static std::string ScoreLine(int score) { return "label Label2 \"" + std::to_string(score) + "\""; }
+    static std::string IntervalLine(int milliseconds) { return "interval " + std::to_string(milliseconds); }
+    // What a New Game that starts a game logs, all levels off.
+    static std::vector<std::string> NewGameLines() {
+        return {IntervalLine(kFirstLevelInterval), ScoreLine(ScoreAfter(1)), "label Label4 \"0\"", "hide Label8",
+                "label lblLevel \"No level\"", "timer on"};
+    }
+
     // The operation lines logged since the last call.
     std::vector<std::string> TakeLog() {
         std::vector<std::string> lines;

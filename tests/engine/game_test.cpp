@@ -20,13 +20,12 @@ TEST_F(EngineTest, StartUpPaintsAnEmptyWellAndLeavesRow21Unpainted) {
 
 TEST_F(EngineTest, FirstNewGameAsksNothingAndSpawnsUndrawn) {
     NewGame(3, 5);
-    EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label Label2 \"10\"", "label Label4 \"0\"", "hide Label8",
-                                "label lblLevel \"No level\"", "timer on"}));
+    EXPECT_EQ(TakeLog(), NewGameLines());
     EXPECT_EQ(game.state.pieceType, 3);
     EXPECT_EQ(game.state.nextType, 5);
     EXPECT_EQ(game.state.lastType, 5);
     EXPECT_FALSE(game.state.gameIdle);
-    EXPECT_EQ(game.score, 10);
+    EXPECT_EQ(game.score, ScoreAfter(1));
     EXPECT_EQ(ColouredCells(), 0) << "a spawned piece is not drawn";
     // The preview shows the S-shaped piece in tile 4.
     EXPECT_EQ(game.preview[9], 4);
@@ -57,7 +56,8 @@ TEST_F(EngineTest, LyingAndStandingBarsLandOnTheFloor) {
         TakeLog();
         Tick();
         EXPECT_EQ(game.state.pieceType, 1) << "the next piece came in the landing step";
-        EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label Label2 \"20\"", "cue landing", "cue step"}));
+        EXPECT_EQ(TakeLog(),
+                  (Lines{IntervalLine(kFirstLevelInterval), ScoreLine(ScoreAfter(2)), "cue landing", "cue step"}));
         EXPECT_EQ(Row(1), c.rotation == 0 ? "..1111.." : "...1....");
     }
 }
@@ -84,10 +84,10 @@ TEST_F(EngineTest, CuesFollowTheOrderOfTheStep) {
     Event().SetPiece(2, 1, 5, 3);  // a standing bar that fills the gap of rows 1..3
     TakeLog();
     Tick();
-    EXPECT_EQ(TakeLog(), (Lines{"cue row", "label Label2 \"160\"", "label Label4 \"1\"", "cue row",
-                                "label Label2 \"310\"", "label Label4 \"2\"", "cue row", "label Label2 \"460\"",
-                                "label Label4 \"3\"", "interval 500", "label Label2 \"470\"", "cue landing",
-                                "cue step"}));
+    EXPECT_EQ(TakeLog(), (Lines{"cue row", ScoreLine(ScoreAfter(1, 1)), "label Label4 \"1\"", "cue row",
+                                ScoreLine(ScoreAfter(1, 2)), "label Label4 \"2\"", "cue row", ScoreLine(ScoreAfter(1, 3)),
+                                "label Label4 \"3\"", IntervalLine(kFirstLevelInterval), ScoreLine(ScoreAfter(2, 3)),
+                                "cue landing", "cue step"}));
     EXPECT_EQ(Row(1), "000010.0") << "row 4, dropped by three";
     EXPECT_EQ(Row(2), "........");
 }
@@ -99,7 +99,8 @@ TEST_F(EngineTest, NoCueIsAskedWhileSoundIsOff) {
     Event().SetPiece(2, 1, 5, 3);
     TakeLog();
     Tick();
-    EXPECT_EQ(TakeLog(), (Lines{"label Label2 \"160\"", "label Label4 \"1\"", "interval 500", "label Label2 \"170\""}));
+    EXPECT_EQ(TakeLog(), (Lines{ScoreLine(ScoreAfter(1, 1)), "label Label4 \"1\"", IntervalLine(kFirstLevelInterval),
+                                ScoreLine(ScoreAfter(2, 1))}));
     Click(MenuItem::Sound);
     Tick();
     EXPECT_EQ(TakeLog(), (Lines{"cue step"}));
@@ -122,9 +123,9 @@ TEST_F(EngineTest, NewGameDuringAGameAsks) {
     window.SetAnswer(true);
     Queue({5, 6});
     Event().OnNewGame();
-    EXPECT_EQ(TakeLog(), (Lines{"box \"Are you shure, you want to start a new game?\" \"Vorlek\" yes", "interval 500",
-                                "label Label2 \"10\"", "label Label4 \"0\"", "hide Label8", "label lblLevel \"No level\"",
-                                "timer on"}));
+    Lines expected = NewGameLines();
+    expected.insert(expected.begin(), "box \"Are you shure, you want to start a new game?\" \"Vorlek\" yes");
+    EXPECT_EQ(TakeLog(), expected);
     for (int row = 1; row <= 20; ++row) EXPECT_EQ(Row(row), "........") << row;
     EXPECT_EQ(game.state.pieceType, 5);
     EXPECT_EQ(game.state.linesCleared, 0);
@@ -135,21 +136,23 @@ TEST_F(EngineTest, LevelTextAtNewGameFollowsTheOption) {
     Click(MenuItem::AllLevels);
     NewGame();
     EXPECT_EQ(window.LabelText(Label::Level), "1");
-    EXPECT_EQ(game.state.dropInterval, 500);
+    EXPECT_EQ(game.state.dropInterval, kFirstLevelInterval);
 }
 
 TEST_F(EngineTest, ANewIntervalTakesEffectOnePieceLater) {
     Click(MenuItem::AllLevels);
     NewGame(2, 2);
-    game.score = 1990;
+    const LevelRow& second = SecondLevel();
+    game.score = static_cast<std::int16_t>(second.threshold - kSpawnPoints);
     Event().SetPiece(2, 0, 4, 1);
     TakeLog();
-    Tick();  // lands on the floor; the spawn reaches 2000
-    EXPECT_EQ(TakeLog(), (Lines{"interval 500", "label Label2 \"2000\"", "label lblLevel \"2\"", "cue landing", "cue step"}));
-    EXPECT_EQ(game.state.dropInterval, 450);
+    Tick();  // lands on the floor; the spawn reaches the second level
+    EXPECT_EQ(TakeLog(), (Lines{IntervalLine(kFirstLevelInterval), ScoreLine(second.threshold),
+                                "label lblLevel \"" + std::string(second.text) + "\"", "cue landing", "cue step"}));
+    EXPECT_EQ(game.state.dropInterval, second.interval);
     Event().SetPiece(2, 0, 4, 2);
     Tick(2);
-    EXPECT_EQ(window.TimerInterval(), 450);
+    EXPECT_EQ(window.TimerInterval(), second.interval);
 }
 
 TEST_F(EngineTest, UpdateLevelTakesTheHighestRowReached) {
@@ -176,18 +179,18 @@ TEST_F(EngineTest, WithoutAllLevelsTheSpeedNeverChanges) {
     game.score = 20000;
     Event().SetPiece(2, 0, 4, 1);
     Tick();
-    EXPECT_EQ(game.state.dropInterval, 500);
+    EXPECT_EQ(game.state.dropInterval, kFirstLevelInterval);
     EXPECT_EQ(window.LabelText(Label::Level), "No level");
 }
 
 TEST_F(EngineTest, TheScoreStopsAtTheLargest16BitValue) {
     NewGame(2, 2);
-    game.score = 32760;
+    game.score = static_cast<std::int16_t>(kMaxScore - 7);
     SetRow(1, "0000.000");
     Event().SetPiece(2, 1, 5, 3);
     Tick();
-    EXPECT_EQ(game.score, 32767);
-    EXPECT_EQ(window.LabelText(Label::Score), "32767");
+    EXPECT_EQ(game.score, kMaxScore);
+    EXPECT_EQ(window.LabelText(Label::Score), std::to_string(kMaxScore));
 }
 
 TEST_F(EngineTest, ColourOptionReachesTheFallingPieceAtItsNextDrawing) {
@@ -209,7 +212,7 @@ TEST_F(EngineTest, SpawnOntoATakenCellLandsAtOnceAndEndsTheGame) {
     TakeLog();
     Tick();
     const Lines log = TakeLog();
-    EXPECT_NE(std::find(log.begin(), log.end(), "offer 10"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "offer " + std::to_string(ScoreAfter(1))), log.end());
     EXPECT_TRUE(window.LabelVisible(Label::GameOver));
     EXPECT_FALSE(window.TimerEnabled());
 }

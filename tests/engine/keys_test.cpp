@@ -216,13 +216,13 @@ TEST_F(KeysTest, FastDropLastsUntilTheNextSpawn) {
     TakeLog();
     Press(Key::Down);
     Press(Key::Down);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"interval 1"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{IntervalLine(kFastDropInterval)}));
     Event().OnAnyKeyUp();
     EXPECT_FALSE(game.state.fastDrop);
-    EXPECT_EQ(window.TimerInterval(), 1) << "releasing the key does not slow the piece";
+    EXPECT_EQ(window.TimerInterval(), kFastDropInterval) << "releasing the key does not slow the piece";
     Press(Key::Down);  // held from here on, through the landing
     Tick(18);
-    EXPECT_EQ(window.TimerInterval(), 500) << "the spawn set the interval back";
+    EXPECT_EQ(window.TimerInterval(), kFirstLevelInterval) << "the spawn set the interval back";
     TakeLog();
     Press(Key::Down);
     EXPECT_TRUE(TakeLog().empty()) << "a held key does not restart the fast drop";

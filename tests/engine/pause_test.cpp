@@ -40,7 +40,7 @@ TEST_F(PauseTest, PauseStopsTheTimerAndShowsPausedAndPauseAgainResumes) {
     Event().OnPause();
     EXPECT_EQ(TakeLog(), (Lines{"timer off", "show Label8"}));
     EXPECT_TRUE(game.paused);
-    EXPECT_EQ(window.TimerInterval(), 1) << "the interval is kept";
+    EXPECT_EQ(window.TimerInterval(), kFastDropInterval) << "the interval is kept";
     Tick(3);
     EXPECT_EQ(game.state.blockY[0], 17) << "no step while paused";
     Event().OnPause();
@@ -69,12 +69,11 @@ TEST_F(PauseTest, NewGameWhilePausedAsksAndNoKeepsThePause) {
         Lines log;
         bool paused;
     };
+    Lines started = NewGameLines();
+    started.insert(started.begin(), "box \"Are you shure, you want to start a new game?\" \"Vorlek\" yes");
     const Case cases[] = {
         {false, {"box \"Are you shure, you want to start a new game?\" \"Vorlek\" no"}, true},
-        {true,
-         {"box \"Are you shure, you want to start a new game?\" \"Vorlek\" yes", "interval 500", "label Label2 \"10\"",
-          "label Label4 \"0\"", "hide Label8", "label lblLevel \"No level\"", "timer on"},
-         false},
+        {true, started, false},
     };
     for (const Case& c : cases) {
         PlayAndPause();
@@ -109,13 +108,13 @@ TEST_F(PauseTest, PauseWithNoGameInProgressDoesNothing) {
 
 TEST_F(PauseTest, TheReadOutsShowTheFinishedGameUntilNewGame) {
     EndTheGame();
-    EXPECT_EQ(window.LabelText(Label::Score), "160") << "one spawn and one row";
+    EXPECT_EQ(window.LabelText(Label::Score), std::to_string(ScoreAfter(1, 1))) << "one spawn and one row";
     EXPECT_EQ(window.LabelText(Label::Rows), "1");
-    EXPECT_EQ(game.score, 10) << "the record itself starts over";
+    EXPECT_EQ(game.score, ScoreAfter(1)) << "the record itself starts over";
     EXPECT_EQ(game.state.linesCleared, 0);
     Queue({3, 3});
     Event().OnNewGame();
-    EXPECT_EQ(window.LabelText(Label::Score), "10");
+    EXPECT_EQ(window.LabelText(Label::Score), std::to_string(ScoreAfter(1)));
     EXPECT_EQ(window.LabelText(Label::Rows), "0");
 }
 

@@ -34,7 +34,7 @@ TEST_F(RowsTest, FullRowsAroundARowThatIsNotFull) {
     EXPECT_EQ(Row(3), "5555..55");
     EXPECT_EQ(Row(4), "........");
     EXPECT_EQ(game.state.linesCleared, 2);
-    EXPECT_EQ(game.score, 10 + 300 + 10);
+    EXPECT_EQ(game.score, ScoreAfter(2, 2)) << "New Game's spawn, two rows and the landing's spawn";
 }
 
 TEST_F(RowsTest, ATileInRow19GoesOnWhenARowBelowIsRemoved) {
@@ -64,16 +64,18 @@ TEST_F(RowsTest, GameOverResetsTheGameButNotEveryLabel) {
     for (int row = 1; row <= 16; ++row) SetRow(row, "00000.00");
     SetRow(17, "0.000000");  // completed and removed by the last landing
     game.score = 1000;
+    const int final = ScoreAfter(0, 1, game.score);
     TakeLog();
     DropBar(2, 19);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{
-                             "cue row", "label Label2 \"1150\"", "label Label4 \"8\"", "timer off", "show Label6",
-                             "offer 1150", "label lblLevel \"No level\"", "interval 500", "cue landing", "cue step"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"cue row", ScoreLine(final), "label Label4 \"8\"", "timer off",
+                                                   "show Label6", "offer " + std::to_string(final),
+                                                   "label lblLevel \"No level\"", IntervalLine(kFirstLevelInterval),
+                                                   "cue landing", "cue step"}));
     for (int row = 1; row <= 20; ++row) EXPECT_EQ(Row(row), "........") << row;
     EXPECT_EQ(game.state.linesCleared, 0);
     EXPECT_EQ(window.LabelText(Label::Rows), "8") << "the finished game's count stays shown";
-    EXPECT_EQ(window.LabelText(Label::Score), "1150") << "the finished game's score stays shown";
-    EXPECT_EQ(game.score, 10);
+    EXPECT_EQ(window.LabelText(Label::Score), std::to_string(final)) << "the finished game's score stays shown";
+    EXPECT_EQ(game.score, ScoreAfter(1));
     EXPECT_FALSE(game.state.gameIdle);
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine_figures.h"
 #include "vorlek/script_names.h"
 #include "vorlek/script_runner.h"
 #include "temp_folder.h"
@@ -100,7 +101,9 @@ TEST(ScriptRunner, SeededDrawsRepeatAndQueuedDrawsComeFirst) {
 TEST(ScriptRunner, TicksCountOnlyWhileTheTimerRuns) {
     const Outcome run = RunScript("tick 3\nnext 1 1\nmenu mnuNew\ntick\ntick 0\n");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "interval 500\nlabel Label2 \"10\"\nlabel Label4 \"0\"\nhide Label8\nlabel lblLevel \"No level\"\ntimer on\ncue step\n");
+    EXPECT_EQ(run.out, "interval " + std::to_string(testing::kFirstLevelInterval) + "\nlabel Label2 \"" +
+                           std::to_string(testing::ScoreAfter(1)) +
+                           "\"\nlabel Label4 \"0\"\nhide Label8\nlabel lblLevel \"No level\"\ntimer on\ncue step\n");
 }
 
 TEST(ScriptRunner, FixturesPrintNothingAndShowInPrint) {

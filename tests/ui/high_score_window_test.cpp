@@ -10,16 +10,20 @@
 #include <QPointer>
 #include <QTest>
 
+#include "engine_figures.h"
 #include "vorlek/score_file.h"
 #include "window_fixture.h"
 
 namespace vorlek::ui::test {
 namespace {
 
+// The score of the game that HighScoreWindowTest::EndAGame ends.
+const std::string kEndedGameScore = std::to_string(vorlek::testing::ScoreAfter(1));
+
 class HighScoreWindowTest : public WindowFixture {
   protected:
     // A game whose first piece lands at once on a stack reaching row 17, with
-    // a block left in row 19: the game ends with 10 points.
+    // a block left in row 19: the game ends with the points of its one piece.
     void EndAGame() {
         StartGame(3, 2);
         for (int row = 1; row <= 17; ++row)
@@ -58,14 +62,14 @@ TEST_F(HighScoreWindowTest, AGameThatEndsOpensTheWindowWithTheNameBoxOverItsRowA
     EXPECT_TRUE(window->NameBox().isVisible());
     EXPECT_EQ(window->NameBox().geometry(), QRect(56, 72, 217, 19));
     EXPECT_FALSE(window->NameLabel(1).isVisible());
-    EXPECT_EQ(window->ScoreLabel(1).text(), "10");
+    EXPECT_EQ(window->ScoreLabel(1).text(), QString::fromStdString(kEndedGameScore));
     for (int r = 2; r <= 10; ++r) {
         EXPECT_TRUE(window->NameLabel(r).isVisible());
         EXPECT_EQ(window->NameLabel(r).text(), "Anonymous");
         EXPECT_EQ(window->ScoreLabel(r).text(), "0");
     }
     EXPECT_EQ(window->NameLabel(0).text(), "Name");
-    EXPECT_EQ(Readout(Label::Score).text(), "10");
+    EXPECT_EQ(Readout(Label::Score).text(), QString::fromStdString(kEndedGameScore));
     EXPECT_FALSE(std::filesystem::exists(ScoresFile()));
 }
 
@@ -80,7 +84,7 @@ TEST_F(HighScoreWindowTest, OkSavesTheTypedNameInTheEntrysRowAndClosesTheWindow)
     EXPECT_EQ(Window(), nullptr);
     DeleteClosedWindows();
 
-    std::vector<std::pair<std::string, std::string>> expected{{"Ann", "500"}, {"Cy D", "10"}, {"Bo", "5"}};
+    std::vector<std::pair<std::string, std::string>> expected{{"Ann", "500"}, {"Cy D", kEndedGameScore}, {"Bo", "5"}};
     expected.resize(10, {"Anonymous", "0"});
     EXPECT_EQ(FileBytes(), Records(expected));
 }
@@ -91,14 +95,14 @@ TEST_F(HighScoreWindowTest, EnterInTheNameBoxDoesWhatOkDoes) {
     QTest::keyClicks(&Window()->NameBox(), "Eve");
     QTest::keyClick(&Window()->NameBox(), Qt::Key_Return);
     EXPECT_EQ(Window(), nullptr);
-    EXPECT_TRUE(FileBytes().starts_with(Records({{"Eve", "10"}}))) << FileBytes();
+    EXPECT_TRUE(FileBytes().starts_with(Records({{"Eve", kEndedGameScore}}))) << FileBytes();
 }
 
 TEST_F(HighScoreWindowTest, OkWithAnEmptyBoxStoresAnonimous) {
     EndAGame();
     ASSERT_NE(Window(), nullptr);
     QTest::mouseClick(&Window()->OkButton(), Qt::LeftButton);
-    EXPECT_TRUE(FileBytes().starts_with(Records({{"Anonimous", "10"}}))) << FileBytes();
+    EXPECT_TRUE(FileBytes().starts_with(Records({{"Anonimous", kEndedGameScore}}))) << FileBytes();
 }
 
 TEST_F(HighScoreWindowTest, TheCloseBoxDiscardsTheEntryAndTheNextOpeningIsAFreshWindow) {
@@ -146,7 +150,7 @@ TEST_F(HighScoreWindowTest, ANewGameCanBePlayedWhileTheEntryWaits) {
     Step(5);
     ASSERT_NE(Window(), nullptr);
     QTest::mouseClick(&Window()->OkButton(), Qt::LeftButton);
-    EXPECT_TRUE(FileBytes().starts_with(Records({{"Later", "10"}}))) << FileBytes();
+    EXPECT_TRUE(FileBytes().starts_with(Records({{"Later", kEndedGameScore}}))) << FileBytes();
 }
 
 TEST_F(HighScoreWindowTest, AnEntryThatCannotBeSavedStaysOnTheWindowUntilTryAgainSavesIt) {
@@ -176,7 +180,7 @@ TEST_F(HighScoreWindowTest, AnEntryThatCannotBeSavedStaysOnTheWindowUntilTryAgai
     again->click();
     DeleteClosedWindows();
     EXPECT_EQ(window, nullptr);
-    EXPECT_TRUE(FileBytes().starts_with(Records({{"Dee", "10"}}))) << FileBytes();
+    EXPECT_TRUE(FileBytes().starts_with(Records({{"Dee", kEndedGameScore}}))) << FileBytes();
 }
 
 // One Return is one OK, wherever in the window the keyboard is: with a table
@@ -243,7 +247,7 @@ TEST_F(HighScoreWindowTest, APastedLineBreakIsABlankInTheBoxTheTableAndTheFile) 
     EXPECT_EQ(window->NameBox().text(), "Eve menu mnuA ");
     EXPECT_EQ(window_->Scores().Table().NameBoxText(), "Eve menu mnuA ");
     QTest::mouseClick(&window->OkButton(), Qt::LeftButton);
-    EXPECT_TRUE(FileBytes().starts_with(Records({{"Eve menu mnuA ", "10"}}))) << FileBytes();
+    EXPECT_TRUE(FileBytes().starts_with(Records({{"Eve menu mnuA ", kEndedGameScore}}))) << FileBytes();
 }
 
 // Where the program's folder cannot hold the table: the user's own file, which
@@ -272,7 +276,7 @@ TEST_F(UserScoresTest, AGameIsSavedIntoTheUsersDataFolder) {
     const std::filesystem::path dir = dir_.path().toStdString();
     std::ifstream in(dir / "data" / "vorlek" / "Scores.sys", std::ios::binary);
     const std::string saved{std::istreambuf_iterator<char>(in), {}};
-    std::vector<std::pair<std::string, std::string>> expected{{"Beside", "50"}, {"Me", "10"}};
+    std::vector<std::pair<std::string, std::string>> expected{{"Beside", "50"}, {"Me", kEndedGameScore}};
     expected.resize(10, {"Anonymous", "0"});
     EXPECT_EQ(saved, Records(expected));
     EXPECT_EQ(FileBytes(), Records({{"Beside", "50"}})) << "the file beside the program is left alone";
@@ -334,7 +338,8 @@ TEST_P(NameBoxTest, RefusesWhatTheScoreFileCannotHoldWithANoteAndSavesWhatItShow
         EXPECT_FALSE(note.isVisible()) << "a name the file holds typed again";
     }
     QTest::keyClick(&window->NameBox(), Qt::Key_Return);
-    std::vector<std::pair<std::string, std::string>> expected{{Windows1252FromUtf8(("A" + c.kept).toStdString()), "10"}};
+    std::vector<std::pair<std::string, std::string>> expected{
+        {Windows1252FromUtf8(("A" + c.kept).toStdString()), kEndedGameScore}};
     expected.resize(10, {"Anonymous", "0"});
     EXPECT_EQ(FileBytes(), Records(expected));
 }

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "engine_figures.h"
 #include "pictures.h"
 #include "tile_pictures.h"
 #include "window_fixture.h"
@@ -102,7 +103,7 @@ TEST_F(WindowTest, AMovedPieceShowsItsTileAtItsNewCellsAndLeavesEmptyTilesBehind
         const bool bar = cell >= 4 && cell <= 7;
         EXPECT_EQ(CellPixel(screen, PreviewCellOrigin(cell), 8, 8), bar ? 0xFFB20000 : kBlack) << "preview " << cell;
     }
-    EXPECT_EQ(Readout(Label::Score).text(), "10");
+    EXPECT_EQ(Readout(Label::Score).text(), QString::number(vorlek::testing::ScoreAfter(1)));
 }
 
 TEST_F(WindowTest, ATileInTheTopRowMeetsTheFrameWithoutCoveringIt) {

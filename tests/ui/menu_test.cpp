@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "confirm_box.h"
+#include "engine_figures.h"
 #include "window_fixture.h"
 
 namespace vorlek::ui::test {
@@ -101,7 +102,7 @@ TEST_F(MenuTest, PausePausesTheGameAndPauseAgainResumesIt) {
     EXPECT_EQ(GameValue(), paused) << "the game keys do nothing while paused";
     Trigger(MenuItem::Pause);
     EXPECT_TRUE(window_->GravityTimer().isActive());
-    EXPECT_EQ(window_->GravityTimer().interval(), 500);
+    EXPECT_EQ(window_->GravityTimer().interval(), vorlek::testing::kFirstLevelInterval);
     EXPECT_FALSE(Readout(Label::Paused).isVisible());
 }
 
@@ -133,8 +134,8 @@ TEST_F(MenuTest, F2StartsANewGame) {
     QueueTypes({3, 2});
     QTest::keyClick(window_.get(), Qt::Key_F2);
     EXPECT_TRUE(window_->GravityTimer().isActive());
-    EXPECT_EQ(window_->GravityTimer().interval(), 500);
-    EXPECT_EQ(Readout(Label::Score).text(), "10");
+    EXPECT_EQ(window_->GravityTimer().interval(), vorlek::testing::kFirstLevelInterval);
+    EXPECT_EQ(Readout(Label::Score).text(), QString::number(vorlek::testing::ScoreAfter(1)));
     EXPECT_EQ(GameValue().state.pieceType, 3);
 }
 
@@ -154,7 +155,7 @@ TEST_F(MenuTest, NewGameDuringAGameAsksAndNoKeepsTheGame) {
     EXPECT_EQ(GameValue().state.pieceType, 5);
     EXPECT_EQ(GameValue().state.blockY[0], 19);
     EXPECT_EQ(GameValue().board[static_cast<std::size_t>(CellIndex(3, 15))], EmptyTile);
-    EXPECT_EQ(Readout(Label::Score).text(), "10");
+    EXPECT_EQ(Readout(Label::Score).text(), QString::number(vorlek::testing::ScoreAfter(1)));
 }
 
 class OwnBoxTest : public WindowFixture {
@@ -232,7 +233,7 @@ TEST_F(OwnBoxTest, YesStartsTheNewGameAtOnce) {
     EXPECT_EQ(GameValue().state.pieceType, 5);
     EXPECT_EQ(GameValue().state.blockY[0], 19);
     EXPECT_TRUE(window_->GravityTimer().isActive());
-    EXPECT_EQ(window_->GravityTimer().interval(), 500);
+    EXPECT_EQ(window_->GravityTimer().interval(), vorlek::testing::kFirstLevelInterval);
 }
 
 TEST_F(MenuTest, AboutOpensBesideTheRunningGameAndOkClosesIt) {
