@@ -107,9 +107,10 @@ void HighScores::OnSaveFailed(std::string_view reason) {
     // The entry stays on the window: Try again is another OK, and the player
     // may also leave the box and press OK later, or give the entry up with the
     // window's close box.
-    auto* box = new QMessageBox(QMessageBox::Warning, "Hight Score", "The high score could not be saved.\n\n" + why,
+    auto* box = new QMessageBox(QMessageBox::Warning, window_->windowTitle(),
+                                tr("The high score could not be saved.") + "\n\n" + why,
                                 QMessageBox::NoButton, window_.get());
-    QPushButton* again = watchOnly_ ? nullptr : box->addButton("Try again", QMessageBox::AcceptRole);
+    QPushButton* again = watchOnly_ ? nullptr : box->addButton(tr("Try again"), QMessageBox::AcceptRole);
     box->addButton(watchOnly_ ? QMessageBox::Ok : QMessageBox::Cancel);
     box->setDefaultButton(again != nullptr ? again : qobject_cast<QPushButton*>(box->button(QMessageBox::Ok)));
     box->setWindowModality(Qt::WindowModal);

@@ -10,12 +10,16 @@
 
 #include <memory>
 
+#include <QCoreApplication>
+
 #include "high_score_window.h"
 #include "vorlek/high_score_table.h"
 
 namespace vorlek::ui {
 
 class HighScores final : public HighScoreListener {
+    Q_DECLARE_TR_FUNCTIONS(vorlek::ui::HighScores)
+
   public:
     // Carries out an event of the window, named by its script line, by calling action.
     using EventHook = std::function<void(std::string_view line, const std::function<void()>& action)>;

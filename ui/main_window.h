@@ -12,11 +12,13 @@
 #include <vector>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 
 #include "about_window.h"
+#include "accessibility.h"
 #include "high_scores.h"
 #include "key_input.h"
 #include "main_view.h"
@@ -45,6 +47,8 @@ struct Surroundings {
 };
 
 class MainWindow final : public QMainWindow, private ReplayStage {
+    Q_DECLARE_TR_FUNCTIONS(vorlek::ui::MainWindow)
+
   public:
     explicit MainWindow(Surroundings surroundings = {});
     ~MainWindow() override;
@@ -94,6 +98,8 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     const Preferences& Kept() const { return preferences_; }
     AboutWindow* About() const { return about_; }
     HighScores& Scores() { return *highScores_; }
+    // What a screen reader was last told: a game's end, a new game or level, a pause.
+    const Announcer& Announcements() const { return *announcer_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -109,6 +115,15 @@ class MainWindow final : public QMainWindow, private ReplayStage {
 
     template <typename Handler>
     void Run(Handler handler);
+    // What a screen reader hears of the game: enough to tell what an event changed.
+    struct Heard {
+        bool over = false;
+        bool paused = false;
+        std::string level;
+    };
+    Heard HeardNow() const;
+    // Tells a screen reader what the last event changed since before.
+    void Announce(const Heard& before);
     template <typename Action>
     void Recorded(std::string_view line, Action action);
     void FillDefaults();
@@ -139,6 +154,8 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     MenuMarks marks_;
     MainView* view_;
     PictureStage* stage_;  // the client area: the view's picture at a whole multiple
+    Announcer* announcer_ = nullptr;
+    bool startingGame_ = false;  // New Game is being handled
     QTimer gravityTimer_;
     std::array<QAction*, kMenuItemCount> items_{};
     std::unique_ptr<HighScores> highScores_;
