@@ -53,28 +53,34 @@ class StageAccessible final : public QAccessibleWidget {
     }
 };
 
+// The stage that shows the picture, looked up when asked: Qt keeps the
+// interface a widget first got, and the picture and its labels ask for theirs
+// while they are made, before the stage holds them.
+PictureStage* StageOf(const QWidget* view) {
+    return view != nullptr ? dynamic_cast<PictureStage*>(view->parentWidget()) : nullptr;
+}
+
 // The picture, and its labels, are where the stage shows them, and showing
 // while the stage is, at any multiple.
 class PictureAccessible final : public QAccessibleWidget {
   public:
-    PictureAccessible(MainView* view, PictureStage* stage) : QAccessibleWidget(view, QAccessible::Pane), stage_(stage) {}
+    explicit PictureAccessible(MainView* view) : QAccessibleWidget(view, QAccessible::Pane) {}
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        state.invisible = !stage_->isVisible();
+        if (const PictureStage* stage = StageOf(widget())) state.invisible = !stage->isVisible();
         return state;
     }
-    QRect rect() const override { return OnScreen(*stage_, widget()->rect()); }
-
-  private:
-    PictureStage* stage_;
+    QRect rect() const override {
+        const PictureStage* stage = StageOf(widget());
+        return stage != nullptr ? OnScreen(*stage, widget()->rect()) : QAccessibleWidget::rect();
+    }
 };
 
 // A caption, read-out or message of the picture. A read-out is labelled by its
 // caption (the caption is its buddy); the score and the row count are values.
 class PictureLabelAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
   public:
-    PictureLabelAccessible(QLabel* label, PictureStage* stage, bool isValue)
-        : QAccessibleWidget(label, QAccessible::StaticText), stage_(stage), isValue_(isValue) {}
+    explicit PictureLabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override {
         // An elided label has its whole text as its accessible name.
@@ -83,13 +89,15 @@ class PictureLabelAccessible final : public QAccessibleWidget, public QAccessibl
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        state.invisible = Label().isHidden() || !stage_->isVisible();
+        const PictureStage* stage = Stage();
+        state.invisible = Label().isHidden() || (stage != nullptr && !stage->isVisible());
         state.readOnly = true;
         return state;
     }
     QRect rect() const override {
         if (Label().isHidden()) return {};
-        return OnScreen(*stage_, Label().geometry());
+        const PictureStage* stage = Stage();
+        return stage != nullptr ? OnScreen(*stage, Label().geometry()) : QAccessibleWidget::rect();
     }
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
         QAccessible::Relation match = QAccessible::AllRelations) const override {
@@ -99,7 +107,7 @@ class PictureLabelAccessible final : public QAccessibleWidget, public QAccessibl
         return relations;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface && isValue_) return static_cast<QAccessibleValueInterface*>(this);
+        if (type == QAccessible::ValueInterface && IsValue()) return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
@@ -111,8 +119,12 @@ class PictureLabelAccessible final : public QAccessibleWidget, public QAccessibl
 
   private:
     QLabel& Label() const { return *static_cast<QLabel*>(widget()); }
-    PictureStage* stage_;
-    bool isValue_;
+    const MainView* View() const { return dynamic_cast<const MainView*>(Label().parentWidget()); }
+    PictureStage* Stage() const { return StageOf(View()); }
+    bool IsValue() const {
+        const MainView* view = View();
+        return view != nullptr && (view->IsReadout(Label(), Label::Score) || view->IsReadout(Label(), Label::Rows));
+    }
 };
 
 // The places of the Top 10: ten rows of place, name and score under a header row.
@@ -160,39 +172,40 @@ class TableAccessible final : public QAccessibleWidget, public QAccessibleTableI
     HighScoreWindow* window_;
 };
 
-// A cell of the Top 10, or (row 0) a column's header.
+// A cell of the Top 10, or (row 0) a column's header. Its place is looked up
+// when asked, as the cells ask for their interfaces while they are made.
 class CellAccessible final : public QAccessibleWidget, public QAccessibleTableCellInterface {
   public:
-    CellAccessible(QLabel* label, HighScoreWindow* window, int row, int column)
-        : QAccessibleWidget(label, row == 0 ? QAccessible::ColumnHeader : QAccessible::Cell),
-          window_(window), row_(row), column_(column) {}
+    CellAccessible(QLabel* label, HighScoreWindow* window) : QAccessibleWidget(label, QAccessible::Cell), window_(window) {}
 
+    QAccessible::Role role() const override { return Place().row == 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return static_cast<QLabel*>(widget())->text();
         return QAccessibleWidget::text(t);
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+        if (type == QAccessible::TableCellInterface && Place().row >= 0)
+            return static_cast<QAccessibleTableCellInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
     bool isSelected() const override { return false; }
     QList<QAccessibleInterface*> columnHeaderCells() const override {
-        if (row_ == 0) return {};
-        return {Of(&window_->Cell(0, column_))};
+        const HighScoreWindow::CellPlace place = Place();
+        if (place.row <= 0) return {};
+        return {Of(&window_->Cell(0, place.column))};
     }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     // The header row stands above the table's rows: -1.
-    int rowIndex() const override { return row_ - 1; }
-    int columnIndex() const override { return column_; }
+    int rowIndex() const override { return Place().row - 1; }
+    int columnIndex() const override { return Place().column; }
     int rowExtent() const override { return 1; }
     int columnExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return Of(&window_->Table()); }
 
   private:
+    HighScoreWindow::CellPlace Place() const { return window_->PlaceOf(*static_cast<QLabel*>(widget())); }
     HighScoreWindow* window_;
-    int row_;
-    int column_;
 };
 
 // A checkable item of a menu, as Qt's own menu item reads but for its role:
@@ -286,18 +299,10 @@ QAccessibleInterface* LabelInterface(QLabel* label) {
         return new Nothing(label);
     }
     QWidget* holder = label->parentWidget();
-    if (auto* view = dynamic_cast<MainView*>(holder)) {
-        auto* stage = dynamic_cast<PictureStage*>(view->parentWidget());
-        if (stage == nullptr) return nullptr;
-        const bool isValue = label == &view->ReadoutLabel(Label::Score) || label == &view->ReadoutLabel(Label::Rows);
-        return new PictureLabelAccessible(label, stage, isValue);
-    }
+    if (dynamic_cast<MainView*>(holder) != nullptr) return new PictureLabelAccessible(label);
     if (holder != nullptr) {
-        if (auto* window = dynamic_cast<HighScoreWindow*>(holder->parentWidget()); window && holder == &window->Table()) {
-            for (int r = 0; r <= kPlaces; ++r)
-                for (int c = 0; c < HighScoreWindow::kColumns; ++c)
-                    if (&window->Cell(r, c) == label) return new CellAccessible(label, window, r, c);
-        }
+        if (auto* window = dynamic_cast<HighScoreWindow*>(holder->parentWidget()); window && holder == &window->Table())
+            return new CellAccessible(label, window);
     }
     return nullptr;
 }
@@ -311,10 +316,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (widget == nullptr) return nullptr;
     if (auto* label = qobject_cast<QLabel*>(widget)) return LabelInterface(label);
     if (auto* stage = dynamic_cast<PictureStage*>(widget)) return new StageAccessible(stage);
-    if (auto* view = dynamic_cast<MainView*>(widget)) {
-        if (auto* stage = dynamic_cast<PictureStage*>(view->parentWidget())) return new PictureAccessible(view, stage);
-        return nullptr;
-    }
+    if (auto* view = dynamic_cast<MainView*>(widget)) return new PictureAccessible(view);
     if (dynamic_cast<AboutWindow*>(widget) != nullptr || dynamic_cast<HighScoreWindow*>(widget) != nullptr)
         return new QAccessibleWidget(widget, QAccessible::Dialog);
     if (dynamic_cast<Announcer*>(widget) != nullptr) return new QAccessibleWidget(widget, QAccessible::AlertMessage);

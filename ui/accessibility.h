@@ -12,8 +12,9 @@
 
 namespace vorlek::ui {
 
-// Hands Qt the program's own accessible interfaces; once is enough, and it
-// must come after the application object's own (QApplication's constructor).
+// Hands Qt the program's own accessible interfaces; once is enough. It must
+// come after the application object's own (QApplication's constructor) and
+// before the first widget: Qt keeps the interface an object first got.
 void InstallAccessibleInterfaces();
 
 // How a checkable menu item reads: a check box, or one of a radio pair.

@@ -30,6 +30,13 @@ HeldText SplitByScoreFile(const QString& text) {
     return split;
 }
 
+HighScoreWindow::CellPlace HighScoreWindow::PlaceOf(const QLabel& label) const {
+    for (std::size_t r = 0; r < cells_.size(); ++r)
+        for (std::size_t c = 0; c < kColumns; ++c)
+            if (cells_[r][c] == &label) return {static_cast<int>(r), static_cast<int>(c)};
+    return {};
+}
+
 HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
     : TexturedWidget("background-scores", owner), events_(std::move(events)) {
     if (owner != nullptr)

@@ -55,6 +55,13 @@ class HighScoreWindow final : public TexturedWidget {
     QLabel& Cell(int r, int column) const {
         return *cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(column)];
     }
+    // Where label stands in the table: row 0 the header; row -1 when it is no
+    // cell, or while the cells are being made.
+    struct CellPlace {
+        int row = -1;
+        int column = -1;
+    };
+    CellPlace PlaceOf(const QLabel& label) const;
     QLabel& ScoreLabel(int r) const { return *scoreLabels_[static_cast<std::size_t>(r)]; }
     QLineEdit& NameBox() const { return *nameBox_; }
     QPushButton& OkButton() const { return *okButton_; }

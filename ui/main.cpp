@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "accessibility.h"
 #include "languages.h"
 #include "main_window.h"
 #include "recording.h"
@@ -194,6 +195,9 @@ int main(int argc, char** argv) {
     const QtMessageHandler standard = qInstallMessageHandler(SayNoDisplay);
     vorlek::ui::FitScaleToScreen(argc, argv);
     QApplication app(argc, argv);
+    // Before any widget: a label asks for its interface when its text is first
+    // set, and keeps the one it got.
+    vorlek::ui::InstallAccessibleInterfaces();
     qInstallMessageHandler(standard);
     for (const QString& message : std::exchange(startupMessages, {})) qWarning("%s", qPrintable(message));
     if (const QString note = vorlek::ui::ScaleNote(); !note.isEmpty())

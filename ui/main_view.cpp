@@ -1,5 +1,6 @@
 #include "main_view.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -132,8 +133,15 @@ void MainView::SetReadout(Label which, std::string_view text) {
     model_.SetText(which, text);
     const auto index = static_cast<std::size_t>(which);
     const bool overWell = ReadoutEntries()[index].kind == ReadoutKind::Message;
-    FitText(*labels_[index], Shown(kReadoutTexts, text), kPlaces[index].geometry.width(),
-            overWell ? kWellRight : kPanelRight);
+    QLabel& label = *labels_[index];
+    const QString before = label.text();
+    FitText(label, Shown(kReadoutTexts, text), kPlaces[index].geometry.width(), overWell ? kWellRight : kPanelRight);
+    // The score and the row count are values to a screen reader, which hears
+    // of a new one by a value event; the text's own event says only its name.
+    if ((which == Label::Score || which == Label::Rows) && label.text() != before && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(&label, label.text().toInt());
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 Readouts MainView::Model() const {

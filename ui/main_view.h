@@ -41,6 +41,8 @@ class MainView final : public TexturedWidget {
     void ShowReplayState(const QString& state);
     QLabel& ReplayStateLabel() const { return *replayState_; }
     QLabel& ReadoutLabel(Label which) const { return *labels_[static_cast<std::size_t>(which)]; }
+    // Whether label is the read-out which; false while the read-outs are being made.
+    bool IsReadout(const QLabel& label, Label which) const { return labels_[static_cast<std::size_t>(which)] == &label; }
     // The caption a read-out is labelled by ("Score:"); none for the messages.
     QLabel* CaptionOf(Label which) const { return captions_[static_cast<std::size_t>(which)]; }
     // A read-out's text as the engine gives it, shown in the player's language.
