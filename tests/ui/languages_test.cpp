@@ -175,12 +175,15 @@ TEST(Translations, EveryLanguageTranslatesEveryTextOfTheModel) {
     }
     for (const ReadoutEntry& entry : ReadoutEntries())
         if (entry.startText != "0") texts.emplace_back(kReadoutTexts, entry.startText);
-    for (const char* language : {"de", "fr"}) {
+    // Every language the build makes a translation for (VORLEK_LANGUAGES).
+    const QStringList languages = QString(VORLEK_TEST_LANGUAGES).split(' ', Qt::SkipEmptyParts);
+    ASSERT_FALSE(languages.isEmpty());
+    for (const QString& language : languages) {
         QTranslator translator;
-        ASSERT_TRUE(translator.load(QString("vorlek_") + language, VORLEK_TRANSLATIONS_DIR)) << language;
+        ASSERT_TRUE(translator.load("vorlek_" + language, VORLEK_TRANSLATIONS_DIR)) << language.toStdString();
         for (const auto& [where, text] : texts) {
             EXPECT_FALSE(translator.translate(std::string(where).c_str(), std::string(text).c_str()).isEmpty())
-                << language << ": " << where << " \"" << text << '"';
+                << language.toStdString() << ": " << where << " \"" << text << '"';
         }
     }
 }
