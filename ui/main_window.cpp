@@ -53,6 +53,8 @@ MainWindow::MainWindow(Surroundings surroundings)
       view_(new MainView),
       stage_(new PictureStage(view_, this)),
       keys_([this](int key) { OnKeyDown(KeyOf(key)); }, [this](int key) { OnKeyUp(KeyOf(key)); }) {
+    // main() has done this before any widget, as it must be; here it only
+    // covers the windows made after this one where nothing has.
     InstallAccessibleInterfaces();
     FillDefaults();
     preferences_ = surroundings_.settings.Load();
