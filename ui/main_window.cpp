@@ -66,6 +66,10 @@ MainWindow::MainWindow(Surroundings surroundings)
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive) PauseWhileAway();
     });
+    // A pad's keys come as the keyboard's do; a player who loses the pad
+    // loses the controls, and the game waits for them.
+    pads_ = std::make_unique<Gamepads>(this, surroundings_.pads, [this] { PauseGame(); });
+    PadsFollowGame();
 }
 
 PlatformParts MainWindow::Parts() {
@@ -129,6 +133,11 @@ void MainWindow::Run(Handler handler) {
     stage_->Changed(view_->TakeChanged());
     // The Pause item shows whether the game waits, whoever paused it.
     Item(MenuItem::Pause).setChecked(game_.paused);
+    PadsFollowGame();
+}
+
+void MainWindow::PadsFollowGame() {
+    if (pads_) pads_->SetPlaying(game_.timerEnabled && !replay_);
 }
 
 void MainWindow::Record(std::unique_ptr<Recording> recording) {
@@ -154,8 +163,11 @@ void MainWindow::Keep() {
 }
 
 void MainWindow::PauseWhileAway() {
-    if (!preferences_.pauseWhenAway || replay_ || !GameInProgress(game_) || game_.paused || !game_.timerEnabled)
-        return;
+    if (preferences_.pauseWhenAway) PauseGame();
+}
+
+void MainWindow::PauseGame() {
+    if (replay_ || !GameInProgress(game_) || game_.paused || !game_.timerEnabled) return;
     // The New Game box is waiting for its answer: the pause comes after it,
     // and only if the game goes on.
     if (asking_) {
@@ -252,6 +264,7 @@ void MainWindow::Watch(ReplayScript script) {
     Item(MenuItem::NewGame).setEnabled(true);
     Item(MenuItem::Exit).setEnabled(true);
     ReplayChanged();
+    PadsFollowGame();
     replay_->Start();
 }
 
@@ -271,6 +284,7 @@ void MainWindow::EndWatching() {
     ReplayChanged();
     for (QAction* action : items_) action->setEnabled(true);
     platform_->HoldTimer(false);
+    PadsFollowGame();
 }
 
 // --- menus ----------------------------------------------------------------------------
@@ -355,7 +369,7 @@ void MainWindow::OnChosen(MenuItem item) {
     if (item == MenuItem::About || item == MenuItem::TopTen) PauseWhileAway();
     lastAnswer_.reset();
     Perform(item);
-    if (std::exchange(awayWhileAsking_, false) && lastAnswer_ == false) PauseWhileAway();
+    if (std::exchange(awayWhileAsking_, false) && lastAnswer_ == false) PauseGame();
     if (EntryOf(item).option && !replay_ && marks_ != preferences_.marks) {
         preferences_.marks = marks_;
         Keep();
