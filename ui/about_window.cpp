@@ -21,7 +21,10 @@ constexpr auto kKeys =
     "Left Right move  Up turn\n"
     "Down drop   Q one block\n"
     "F2 new game  F3 P pause\n"
-    "Ctrl+Q exit F11 full screen";
+    "Ctrl+Q exit F11 full screen\n"
+    "Pad: D-pad, stick as arrows\n"
+    "A turn  B X one block\n"
+    "Start pause  Back new game";
 }  // namespace
 
 AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", owner) {
@@ -40,9 +43,9 @@ AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", ow
 
     okButton_ = new QPushButton("OK", this);
     okButton_->setObjectName("okButton");
-    AddLabel("keys", kKeys, {8, 118, 305, 76}, kSmallText);
+    AddLabel("keys", kKeys, {8, 118, 305, 133}, kSmallText);
 
-    okButton_->setGeometry(96, 198, 113, 33);
+    okButton_->setGeometry(96, 255, 113, 33);
     okButton_->setFont(CourierBold(kSmallText));
     connect(okButton_, &QPushButton::clicked, this, &QWidget::close);
     okButton_->setFocus();
