@@ -59,9 +59,11 @@ void PrintHelp(const Options& options) {
                 "                  its speed, F2 ends the show\n"
                 "  --help          show this help and end\n"
                 "  --version       show the version and end\n\n"
-                "High scores: %s\n"
-                "Sound cues:  %s\n",
-                kUsage, files.table.c_str(), QFile::encodeName(vorlek::ui::SoundFolder()).constData());
+                "High scores: %s\n",
+                kUsage, files.table.c_str());
+    // An installed game's table starts from the one installed beside it, which it only reads.
+    if (!files.startingTable.empty()) std::printf("             starting from %s\n", files.startingTable.c_str());
+    std::printf("Sound cues:  %s\n", QFile::encodeName(vorlek::ui::SoundFolder()).constData());
 }
 
 int Refuse(const std::string& problem) {

@@ -109,10 +109,16 @@ PlatformParts MainWindow::Parts() {
 MainWindow::~MainWindow() { CloseOtherWindows(); }
 
 void MainWindow::FillDefaults() {
+    if (!surroundings_.quit) surroundings_.quit = [] { QCoreApplication::exit(0); };
     if (!surroundings_.playCue) {
         WaveCues cues = WaveCuesIn(SoundFolder());
         surroundings_.playCue = std::move(cues.play);
         surroundings_.soundChosen = std::move(cues.choose);
+        // From the end on, no row cue holds the program.
+        surroundings_.quit = [close = std::move(cues.close), quit = std::move(surroundings_.quit)] {
+            close();
+            quit();
+        };
     }
     if (!surroundings_.soundChosen) surroundings_.soundChosen = [](bool) {};
     if (!surroundings_.confirm) surroundings_.confirm = AskConfirmation;
@@ -122,7 +128,6 @@ void MainWindow::FillDefaults() {
         surroundings_.reseed = [random] { random->Reseed(); };
     }
     if (surroundings_.scores.table.empty()) surroundings_.scores = DefaultScoreFiles();
-    if (!surroundings_.quit) surroundings_.quit = [] { QCoreApplication::exit(0); };
 }
 
 template <typename Handler>
@@ -526,8 +531,11 @@ void MainWindow::SetFullScreen(bool on) {
     } else {
         showNormal();
         // A Wayland compositor gives the window back its size itself, and
-        // knows its place; a size set meanwhile would race its answer.
-        if (normalPlace_.isValid() && QGuiApplication::platformName() != "wayland") setGeometry(normalPlace_);
+        // knows its place; a size set meanwhile would race its answer. A
+        // place the screen no longer holds is left to the window manager.
+        if (normalPlace_.isValid() && QGuiApplication::platformName() != "wayland" &&
+            screen()->availableGeometry().contains(normalPlace_))
+            setGeometry(normalPlace_);
     }
     activateWindow();
 }
