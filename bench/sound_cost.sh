@@ -17,11 +17,18 @@
 # 3. playing at the 500 ms interval with sound on: PAIRS alternating rounds
 #    of 10 s against the bare window repainting its well every 500 ms, the
 #    game and the server measured over the same 10 s;
-# 4. the same with No Sound chosen, ceil(PAIRS/2) pairs (at least 2);
+#    With a server, each pair has also a round of each floor program
+#    (vorlek-bench-sound-floor: the same cues, 20 in 10 s, through one
+#    corked stream, the server's sample cache, one stream kept playing);
+# 4. the same with No Sound chosen, ceil(PAIRS/2) pairs (at least 2); then
+#    the sound's cost, the game's CPU in play less its CPU with No Sound plus
+#    the server's extra, against each floor's CPU plus the server's extra;
 # 5. the delay from each gravity step to its cue's first samples at the null
 #    sink's monitor, as vorlek-bench-sink-monitor hears them (with a server);
 # 6. where the server's time goes while the game idles (perf record -g).
-# SOUND_COST_SETUPS="pipewire none" (say) measures only those set-ups.
+# SOUND_COST_SETUPS="pipewire none" (say) measures only those set-ups,
+# SOUND_COST_FLOORS="cache" only those floors ("" none), SOUND_COST_PROFILE=no
+# leaves out section 6.
 # Each set-up has scratch runtime, home and config folders; the servers run
 # as the caller (root: they warn, and take real-time priority themselves,
 # where a desktop's would get it from RealtimeKit).
@@ -44,6 +51,9 @@ few=$(( (pairs + 1) / 2 ))
 game=$build/vorlek
 bare=$build/vorlek-bench-bare-window
 xkeys=$build/vorlek-xkeys
+floor=$build/vorlek-bench-sound-floor
+floors=${SOUND_COST_FLOORS-stream cache open}
+[ -x "$floor" ] || floors=""
 title="VORLEK Classic 2.0"
 tick_symbol=_ZN6vorlek6Engine13OnGravityTickEv
 sink=vorlek_bench
@@ -365,6 +375,37 @@ wakings $(ratio "$(awk -v g="$gw" -v s="$sw" -v a="$aw" 'BEGIN { print g + s - a
     fi
 }
 
+# What the sound costs, medians: the game's CPU in play with sound less with
+# No Sound (perf), and its wakings likewise (/proc), each plus the server's
+# extra over its figure alone; a floor's, all of its own plus the server's
+# extra. Against the cheapest floor by CPU.
+against_floors() {
+    local g n a aw s sw gw nw cost wake way f fs fw fsw fcost fwake bestcost="" bestway=""
+    [ -n "$floors" ] || return 0
+    g=$(median < "$root/r/game-sound.perfcpu") n=$(median < "$root/r/game-nosound.perfcpu")
+    gw=$(totals game-sound threads 3 | median) nw=$(totals game-nosound threads 3 | median)
+    s=$(totals game-sound server 2 | median) sw=$(totals game-sound server 3 | median)
+    a=$(totals alone server 2 | median) aw=$(totals alone server 3 | median)
+    cost=$(awk -v g="$g" -v n="$n" -v s="$s" -v a="$a" 'BEGIN { printf "%.2f", g - n + s - a }')
+    wake=$(awk -v g="$gw" -v n="$nw" -v s="$sw" -v a="$aw" 'BEGIN { print g - n + s - a }')
+    echo "-- the sound's cost against the floor programs (medians, ms per 10 s; the server's extra over its figure alone)"
+    echo "  the game: $(awk -v g="$g" -v n="$n" 'BEGIN { printf "%.2f", g - n }') ms of its own (with sound $g, No Sound $n), \
+server's extra $(awk -v s="$s" -v a="$a" 'BEGIN { printf "%.2f", s - a }') ms: $cost ms; wakings $wake"
+    for way in $floors; do
+        [ -s "$root/r/floor-$way.perfcpu" ] || continue
+        f=$(median < "$root/r/floor-$way.perfcpu") fw=$(totals "floor-$way" threads 3 | median)
+        fs=$(totals "floor-$way" server 2 | median) fsw=$(totals "floor-$way" server 3 | median)
+        fcost=$(awk -v f="$f" -v s="$fs" -v a="$a" 'BEGIN { printf "%.2f", f + s - a }')
+        fwake=$(awk -v f="$fw" -v s="$fsw" -v a="$aw" 'BEGIN { print f + s - a }')
+        echo "  floor $way: $f ms of its own, server's extra $(awk -v s="$fs" -v a="$a" 'BEGIN { printf "%.2f", s - a }') ms: \
+$fcost ms; wakings $fwake; the game against it: $(ratio "$cost" "$fcost")"
+        if [ -z "$bestcost" ] || awk -v c="$fcost" -v b="$bestcost" 'BEGIN { exit !(c < b) }'; then
+            bestcost=$fcost bestway=$way
+        fi
+    done
+    if [ -n "$bestcost" ]; then echo "  the game against the cheapest floor ($bestway): $(ratio "$cost" "$bestcost")"; fi
+}
+
 # The delay from each gravity step (perf's probe, on CLOCK_MONOTONIC) to the
 # first onset at the sink's monitor (the monitor tool, same clock) whose read
 # came after the step, within 200 ms: the estimate of its arrival, and the
@@ -477,6 +518,12 @@ measure() {  # set-up name, heading
         round game-sound "$n" "$game" || round game-sound "$n" "$game" || echo "  (game-sound $n given up)"
         round bare-game-sound "$n" "$bare" --repaint-well || round bare-game-sound "$n" "$bare" --repaint-well ||
             echo "  (bare $n given up)"
+        if [ ${#server_pids[@]} -gt 0 ]; then
+            for way in $floors; do
+                round "floor-$way" "$n" "$floor" "$way" "$build/sound/Down.wav" ||
+                    round "floor-$way" "$n" "$floor" "$way" "$build/sound/Down.wav" || echo "  (floor $way $n given up)"
+            done
+        fi
     done
     echo "  the game's sound library: $(cat "$root/libraries" 2> /dev/null || true)$(sort -u "$root/said" | head -1)"
     report_program game-sound "the game"
@@ -484,6 +531,12 @@ measure() {  # set-up name, heading
     report_program bare-game-sound "the bare window"
     report_server bare-game-sound "during the bare window's rounds"
     compare game-sound
+    if [ ${#server_pids[@]} -gt 0 ]; then
+        for way in $floors; do
+            report_program "floor-$way" "the floor, $way"
+            report_server "floor-$way" "during its rounds"
+        done
+    fi
 
     echo "-- 4: playing at 500 ms with No Sound chosen, $few alternating pairs of 10 s"
     for n in $(seq "$few"); do
@@ -497,12 +550,15 @@ measure() {  # set-up name, heading
     report_program bare-game-nosound "the bare window"
     report_server bare-game-nosound "during the bare window's rounds"
     compare game-nosound
+    [ ${#server_pids[@]} -gt 0 ] && against_floors
 
     if [ ${#server_pids[@]} -gt 0 ]; then
         echo "-- 5: from a gravity step to its cue's first samples at the sink's monitor"
         cue_onsets
-        echo "-- 6: where the server's time goes, idle with the game (no game), 20 s of perf record -g, self samples"
-        profile
+        if [ "${SOUND_COST_PROFILE:-yes}" != no ]; then
+            echo "-- 6: where the server's time goes, idle with the game (no game), 20 s of perf record -g, self samples"
+            profile
+        fi
     else
         echo "-- 5 and 6: no server, no sink to listen to"
     fi

@@ -1,11 +1,15 @@
 // vorlek-script [--scores FILE] [--check] [SCRIPT]: plays a script of window events
 // without a window and prints what the window would show.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -75,12 +79,26 @@ int main(int argc, char** argv) {
     if (check) {
         // A recorded game is read a line at a time from a regular file; the
         // scratch folders of checks that were killed go first.
+        if (scriptPath == "-") {
+            struct stat input {};
+            if (::fstat(STDIN_FILENO, &input) != 0 || !S_ISREG(input.st_mode)) {
+                std::cerr << "vorlek-script: --check reads a recorded game from a file, and standard input is not "
+                             "one: name the file, or give it as standard input with <\n";
+                return vorlek::ScriptRunner::Failed;
+            }
+        }
         vorlek::RemoveScratchLeftovers("vorlek-check");
         vorlek::RemoveScratchOnSignals();
-        const auto status = vorlek::CheckRecordedGame(scriptPath == "-" ? "/dev/stdin" : scriptPath, scoresPath,
-                                                      std::cout, std::cerr);
-        std::cout.flush();
-        return status;
+        try {
+            const auto status = vorlek::CheckRecordedGame(scriptPath == "-" ? "/dev/stdin" : scriptPath, scoresPath,
+                                                          std::cout, std::cerr);
+            std::cout.flush();
+            return status;
+        } catch (const std::bad_alloc&) {
+            // Caught, so that the scratch folder goes as the stack unwinds.
+            std::cerr << "vorlek-script: out of memory\n";
+            return vorlek::ScriptRunner::Failed;
+        }
     }
     std::ios::sync_with_stdio(false);
     std::istream* input = &std::cin;

@@ -33,6 +33,10 @@ F2 beginnt ein neues Spiel, F3 oder P hält es an, F11 zeigt es im Vollbild, Str
         <source>Sound cues:</source>
         <translation>Klänge:</translation>
     </message>
+    <message>
+        <source>starting from</source>
+        <translation>ausgehend von</translation>
+    </message>
 </context>
 <context>
     <name>Menu</name>
@@ -141,23 +145,29 @@ Danke fürs Spielen
 und viel Freude!</translation>
     </message>
     <message>
-        <source>Left Right move  Up turn
-Down drop   Q one block
-F2 new game  F3 P pause
-Ctrl+Q exit F11 full screen</source>
-        <extracomment>The game&apos;s keys: four lines of at most 31 characters.</extracomment>
-        <translation>Links Rechts zieht  Hoch dreht
-Runter fällt  Q ein Block
-F2 neues Spiel  F3 P Pause
-Strg+Q Ende  F11 Vollbild</translation>
-    </message>
-    <message>
         <source>About...</source>
         <translation>Info...</translation>
     </message>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Left Right move  Up turn
+Down drop   Q one block
+F2 new game  F3 P pause
+Ctrl+Q exit F11 full screen
+Pad: D-pad, stick as arrows
+A turn  B X one block
+Start pause  Back new game</source>
+        <extracomment>The game&apos;s keys and a pad&apos;s controls: seven lines of at most 31 characters.</extracomment>
+        <translation>Links Rechts zieht  Hoch dreht
+Runter fällt  Q ein Block
+F2 neues Spiel  F3 P Pause
+Strg+Q Ende  F11 Vollbild
+Pad: Kreuz und Stick als Pfeile
+A dreht  B X ein Block
+Start Pause  Back neues Spiel</translation>
     </message>
 </context>
 <context>

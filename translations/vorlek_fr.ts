@@ -33,6 +33,10 @@ F2 commence une nouvelle partie, F3 ou P la met en pause, F11 l&apos;affiche en 
         <source>Sound cues:</source>
         <translation>Sons :</translation>
     </message>
+    <message>
+        <source>starting from</source>
+        <translation>à partir de</translation>
+    </message>
 </context>
 <context>
     <name>Menu</name>
@@ -141,23 +145,29 @@ Merci d&apos;avoir joué,
 et amusez-vous bien !</translation>
     </message>
     <message>
-        <source>Left Right move  Up turn
-Down drop   Q one block
-F2 new game  F3 P pause
-Ctrl+Q exit F11 full screen</source>
-        <extracomment>The game&apos;s keys: four lines of at most 31 characters.</extracomment>
-        <translation>Gauche Droite bouge Haut tourne
-Bas tombe  Q un seul bloc
-F2 nouvelle partie F3 P pause
-Ctrl+Q quitter F11 plein écran</translation>
-    </message>
-    <message>
         <source>About...</source>
         <translation>À propos...</translation>
     </message>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Left Right move  Up turn
+Down drop   Q one block
+F2 new game  F3 P pause
+Ctrl+Q exit F11 full screen
+Pad: D-pad, stick as arrows
+A turn  B X one block
+Start pause  Back new game</source>
+        <extracomment>The game&apos;s keys and a pad&apos;s controls: seven lines of at most 31 characters.</extracomment>
+        <translation>Gauche Droite bouge Haut tourne
+Bas tombe  Q un seul bloc
+F2 nouvelle partie F3 P pause
+Ctrl+Q quitter F11 plein écran
+Manette : croix/stick = flèches
+A tourne  B X un seul bloc
+Start pause  Back nouv. partie</translation>
     </message>
 </context>
 <context>

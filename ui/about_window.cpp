@@ -18,12 +18,15 @@ constexpr auto kCredits = QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow",
                                             "Thank you for playing,\n"
                                             "and have a nice time!");
 // The keys, one line each within the window's width.
-//: The game's keys: four lines of at most 31 characters.
+//: The game's keys and a pad's controls: seven lines of at most 31 characters.
 constexpr auto kKeys = QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow",
                                          "Left Right move  Up turn\n"
                                          "Down drop   Q one block\n"
                                          "F2 new game  F3 P pause\n"
-                                         "Ctrl+Q exit F11 full screen");
+                                         "Ctrl+Q exit F11 full screen\n"
+                                         "Pad: D-pad, stick as arrows\n"
+                                         "A turn  B X one block\n"
+                                         "Start pause  Back new game");
 }  // namespace
 
 AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", owner) {
@@ -42,9 +45,9 @@ AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", ow
 
     okButton_ = new QPushButton(tr("OK"), this);
     okButton_->setObjectName("okButton");
-    AddLabel("keys", tr(kKeys), {8, 118, 305, 76}, kSmallText);
+    AddLabel("keys", tr(kKeys), {8, 118, 305, 133}, kSmallText);
 
-    okButton_->setGeometry(96, 198, 113, 33);
+    okButton_->setGeometry(96, 255, 113, 33);
     okButton_->setFont(CourierBold(kSmallText));
     connect(okButton_, &QPushButton::clicked, this, &QWidget::close);
     okButton_->setFocus();

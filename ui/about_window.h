@@ -10,7 +10,7 @@
 
 namespace vorlek::ui {
 
-inline constexpr QSize kAboutClientSize{321, 240};  // the title label is 321 wide; the keys and OK below the text
+inline constexpr QSize kAboutClientSize{321, 297};  // the title label is 321 wide; the keys and OK below the text
 
 class AboutWindow final : public TexturedWidget {
     Q_DECLARE_TR_FUNCTIONS(vorlek::ui::AboutWindow)

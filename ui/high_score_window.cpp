@@ -114,7 +114,8 @@ HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
         }
         events_.nameEdited(plain);
     });
-    connect(nameBox_, &QLineEdit::returnPressed, this, [this] { events_.ok(); });
+    // Return in the box comes on to the window's own keys, which press OK:
+    // answering the box's returnPressed as well would make one key two OKs.
 
     refusedNote_ = new QLabel(this);
     refusedNote_->setObjectName("refusedNote");

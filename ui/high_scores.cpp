@@ -104,21 +104,32 @@ void HighScores::OnSaveFailed(std::string_view reason) {
     const QString why = QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
     std::fprintf(stderr, "vorlek: save failed: %s\n", why.toLocal8Bit().constData());
     if (!window_) return;
+    const QString text = tr("The high score could not be saved.") + "\n\n" + why;
+    // One box at a time: a box that is open already tells the latest reason.
+    if (failedBox_) {
+        failedBox_->setText(text);
+        failedBox_->activateWindow();
+        return;
+    }
     // The entry stays on the window: Try again is another OK, and the player
     // may also leave the box and press OK later, or give the entry up with the
     // window's close box.
-    auto* box = new QMessageBox(QMessageBox::Warning, window_->windowTitle(),
-                                tr("The high score could not be saved.") + "\n\n" + why,
-                                QMessageBox::NoButton, window_.get());
+    auto* box = new QMessageBox(QMessageBox::Warning, window_->windowTitle(), text, QMessageBox::NoButton, window_.get());
+    failedBox_ = box;
     QPushButton* again = watchOnly_ ? nullptr : box->addButton(tr("Try again"), QMessageBox::AcceptRole);
     box->addButton(watchOnly_ ? QMessageBox::Ok : QMessageBox::Cancel);
     box->setDefaultButton(again != nullptr ? again : qobject_cast<QPushButton*>(box->button(QMessageBox::Ok)));
+    box->setEscapeButton(box->button(watchOnly_ ? QMessageBox::Ok : QMessageBox::Cancel));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, window_.get(), [this, box, again] {
+        // Gone before Try again, which may open the next box.
+        failedBox_ = nullptr;
         if (again != nullptr && box->clickedButton() == again) PressOk();
     });
     box->open();
+    // The keys go to the box, which the window behind it no longer takes.
+    box->activateWindow();
 }
 
 void HighScores::OnUnloaded() {

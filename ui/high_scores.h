@@ -11,6 +11,8 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
 
 #include "high_score_window.h"
 #include "vorlek/high_score_table.h"
@@ -69,6 +71,7 @@ class HighScores final : public HighScoreListener {
     std::function<void(const std::string&)> onNameSaved_;
     std::string nameAtOk_;  // the name in the box when OK was pressed
     std::unique_ptr<HighScoreWindow> window_;  // while the table is loaded
+    QPointer<QMessageBox> failedBox_;          // the box that tells a failed save, while it is open
 };
 
 }  // namespace vorlek::ui

@@ -65,6 +65,7 @@ constexpr const char* kHelp = QT_TRANSLATE_NOOP(
     "  --version       show the version and end");
 constexpr const char* kScoresFolder = QT_TRANSLATE_NOOP("Help", "High scores:");
 constexpr const char* kSoundFolder = QT_TRANSLATE_NOOP("Help", "Sound cues:");
+constexpr const char* kStartingFrom = QT_TRANSLATE_NOOP("Help", "starting from");
 
 void PrintHelp(const Options& options, const vorlek::ui::Translation& translation) {
     const vorlek::ScoreFiles files = TableOf(options);
@@ -73,9 +74,13 @@ void PrintHelp(const Options& options, const vorlek::ui::Translation& translatio
     const QString scores = translation.Translate("Help", kScoresFolder);
     const QString sound = translation.Translate("Help", kSoundFolder);
     const qsizetype width = std::max(scores.size(), sound.size()) + 1;
-    std::printf("%s\n%s\n\n%s%s\n%s%s\n", kUsage, translation.Translate("Help", kHelp).toUtf8().constData(),
-                scores.leftJustified(width).toUtf8().constData(), files.table.c_str(),
-                sound.leftJustified(width).toUtf8().constData(),
+    std::printf("%s\n%s\n\n%s%s\n", kUsage, translation.Translate("Help", kHelp).toUtf8().constData(),
+                scores.leftJustified(width).toUtf8().constData(), files.table.c_str());
+    // An installed game's table starts from the one installed beside it, which it only reads.
+    if (!files.startingTable.empty())
+        std::printf("%s%s %s\n", QString(width, ' ').toUtf8().constData(),
+                    translation.Translate("Help", kStartingFrom).toUtf8().constData(), files.startingTable.c_str());
+    std::printf("%s%s\n", sound.leftJustified(width).toUtf8().constData(),
                 QFile::encodeName(vorlek::ui::SoundFolder()).constData());
 }
 

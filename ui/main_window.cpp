@@ -87,6 +87,10 @@ MainWindow::MainWindow(Surroundings surroundings)
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive) PauseWhileAway();
     });
+    // A pad's keys come as the keyboard's do; a player who loses the pad
+    // loses the controls, and the game waits for them.
+    pads_ = std::make_unique<Gamepads>(this, surroundings_.pads, [this] { PauseGame(); });
+    PadsFollowGame();
 }
 
 PlatformParts MainWindow::Parts() {
@@ -126,10 +130,16 @@ PlatformParts MainWindow::Parts() {
 MainWindow::~MainWindow() { CloseOtherWindows(); }
 
 void MainWindow::FillDefaults() {
+    if (!surroundings_.quit) surroundings_.quit = [] { QCoreApplication::exit(0); };
     if (!surroundings_.playCue) {
         WaveCues cues = WaveCuesIn(SoundFolder());
         surroundings_.playCue = std::move(cues.play);
         surroundings_.soundChosen = std::move(cues.choose);
+        // From the end on, no row cue holds the program.
+        surroundings_.quit = [close = std::move(cues.close), quit = std::move(surroundings_.quit)] {
+            close();
+            quit();
+        };
     }
     if (!surroundings_.soundChosen) surroundings_.soundChosen = [](bool) {};
     if (!surroundings_.confirm) surroundings_.confirm = AskConfirmation;
@@ -139,7 +149,6 @@ void MainWindow::FillDefaults() {
         surroundings_.reseed = [random] { random->Reseed(); };
     }
     if (surroundings_.scores.table.empty()) surroundings_.scores = DefaultScoreFiles();
-    if (!surroundings_.quit) surroundings_.quit = [] { QCoreApplication::exit(0); };
 }
 
 template <typename Handler>
@@ -154,6 +163,7 @@ void MainWindow::Run(Handler handler) {
         Item(MenuItem::Pause).setChecked(game_.paused);
         TellMarkChanged(Item(MenuItem::Pause));
     }
+    PadsFollowGame();
     Announce(before);
 }
 
@@ -176,6 +186,10 @@ void MainWindow::Announce(const Heard& before) {
     } else if (now.level != before.level && GameInProgress(game_) && numbered) {
         announcer_->Say(tr("Level %1").arg(level));
     }
+}
+
+void MainWindow::PadsFollowGame() {
+    if (pads_) pads_->SetPlaying(game_.timerEnabled && !replay_);
 }
 
 void MainWindow::Record(std::unique_ptr<Recording> recording) {
@@ -201,8 +215,11 @@ void MainWindow::Keep() {
 }
 
 void MainWindow::PauseWhileAway() {
-    if (!preferences_.pauseWhenAway || replay_ || !GameInProgress(game_) || game_.paused || !game_.timerEnabled)
-        return;
+    if (preferences_.pauseWhenAway) PauseGame();
+}
+
+void MainWindow::PauseGame() {
+    if (replay_ || !GameInProgress(game_) || game_.paused || !game_.timerEnabled) return;
     // The New Game box is waiting for its answer: the pause comes after it,
     // and only if the game goes on.
     if (asking_) {
@@ -296,6 +313,7 @@ void MainWindow::Watch(ReplayScript script) {
     Item(MenuItem::NewGame).setEnabled(true);
     Item(MenuItem::Exit).setEnabled(true);
     ReplayChanged();
+    PadsFollowGame();
     replay_->Start();
 }
 
@@ -315,6 +333,7 @@ void MainWindow::EndWatching() {
     ReplayChanged();
     for (QAction* action : items_) action->setEnabled(true);
     platform_->HoldTimer(false);
+    PadsFollowGame();
 }
 
 // --- menus ----------------------------------------------------------------------------
@@ -415,7 +434,7 @@ void MainWindow::OnChosen(MenuItem item) {
     if (item == MenuItem::About || item == MenuItem::TopTen) PauseWhileAway();
     lastAnswer_.reset();
     Perform(item);
-    if (std::exchange(awayWhileAsking_, false) && lastAnswer_ == false) PauseWhileAway();
+    if (std::exchange(awayWhileAsking_, false) && lastAnswer_ == false) PauseGame();
     if (EntryOf(item).option && !replay_ && marks_ != preferences_.marks) {
         preferences_.marks = marks_;
         Keep();
@@ -579,8 +598,11 @@ void MainWindow::SetFullScreen(bool on) {
     } else {
         showNormal();
         // A Wayland compositor gives the window back its size itself, and
-        // knows its place; a size set meanwhile would race its answer.
-        if (normalPlace_.isValid() && QGuiApplication::platformName() != "wayland") setGeometry(normalPlace_);
+        // knows its place; a size set meanwhile would race its answer. A
+        // place the screen no longer holds is left to the window manager.
+        if (normalPlace_.isValid() && QGuiApplication::platformName() != "wayland" &&
+            screen()->availableGeometry().contains(normalPlace_))
+            setGeometry(normalPlace_);
     }
     activateWindow();
 }

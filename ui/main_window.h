@@ -19,6 +19,7 @@
 
 #include "about_window.h"
 #include "accessibility.h"
+#include "gamepads.h"
 #include "high_scores.h"
 #include "key_input.h"
 #include "main_view.h"
@@ -44,6 +45,7 @@ struct Surroundings {
     ScoreFiles scores;
     std::function<void()> quit;
     SettingsStore settings;  // where the player's choices are kept; the user's own unless named
+    PadDevices pads;         // where gamepads appear; the system's unless named
 };
 
 class MainWindow final : public QMainWindow, private ReplayStage {
@@ -100,6 +102,7 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     HighScores& Scores() { return *highScores_; }
     // What a screen reader was last told: a game's end, a new game or level, a pause.
     const Announcer& Announcements() const { return *announcer_; }
+    const Gamepads& Pads() const { return *pads_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -137,6 +140,10 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     void SetMarks(const MenuMarks& marks);
     // A game in progress pauses, as F3 pauses it, when the player turns away.
     void PauseWhileAway();
+    // ... and when the gamepad in use is pulled out, whether or not the player wants pauses when away.
+    void PauseGame();
+    // The gamepads are read often only while the game is played.
+    void PadsFollowGame();
     void Keep();
     void EndWatching();
     void OnExit();
@@ -177,6 +184,7 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     std::optional<bool> lastAnswer_;
     bool keepFailureTold_ = false;
     std::optional<bool> givenAnswer_;  // New Game's answer, asked before the show it ends was ended
+    std::unique_ptr<Gamepads> pads_;   // last: gone before the window it sends keys to
 };
 
 }  // namespace vorlek::ui

@@ -101,6 +101,7 @@ class Replay final : private ScriptTarget {
     void PressCloseBox() override;
     void At(long milliseconds) override;
     void QueueDraws(const std::vector<double>& draws) override { draws_.insert(draws_.end(), draws.begin(), draws.end()); }
+    std::size_t QueuedDraws() const override { return draws_.size(); }
     void Seed(std::uint64_t seed) override { generator_.seed(seed); }
     // A recorded game sets up no position, and the interpreter refuses one.
     void SetRow(int, const std::array<Tile, BoardColumns>&) override {}

@@ -36,12 +36,18 @@ class SettingsStore {
     explicit SettingsStore(QString file) : file_(std::move(file)) {}
 
     // What is kept: a value that is missing, or is not one the program wrote,
-    // keeps its fresh start; a file that cannot be read gives them all.
+    // keeps its fresh start; a file that cannot be read, or that is not a
+    // settings file of the program's (a link, another kind of file, one far
+    // larger than settings are), gives them all.
     Preferences Load() const;
-    // Writes all of it; fails, with the reason, when the file cannot be written.
+    // Writes all of it, every field of Preferences through one table, into a
+    // new file that then takes the old one's place; fails, with the reason,
+    // when the file cannot be written, and leaves a file that is not the
+    // program's as it is.
     Result<void> Save(const Preferences& preferences) const;
 
-    // The file read and written.
+    // The file read and written: $XDG_CONFIG_HOME/vorlek/vorlek.ini, where
+    // XDG_CONFIG_HOME is an absolute path, else under the home the scores use.
     QString File() const;
 
   private:

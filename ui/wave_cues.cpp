@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -14,9 +15,9 @@ namespace vorlek::ui {
 
 namespace {
 
-// The sound server or device is looked for this long after the program
-// starts: out of the way of the first frame, and before the first cue of a
-// game, whose first step comes half a second after New Game.
+// The waves are read and the sound server or device looked for this long
+// after the program starts: out of the way of the first frame, and before
+// the first cue of a game, whose first step comes half a second after New Game.
 constexpr int kPrepareAfterMilliseconds = 250;
 // Cues that pause this long (the game paused or over) give back the stream
 // or device; at play the slowest steps come every half second.
@@ -77,9 +78,15 @@ WaveCues WaveCuesIn(const QString& soundFolder) {
         if (const auto resting = self.lock()) resting->player.Rest();
     });
     QTimer::singleShot(kPrepareAfterMilliseconds, QCoreApplication::instance(), [self = std::weak_ptr(queue)] {
-        if (const auto prepared = self.lock(); prepared && prepared->on) prepared->player.Prepare();
+        const auto prepared = self.lock();
+        if (!prepared || !prepared->on) return;
+        std::vector<std::string> waves;
+        for (std::size_t cue = 0; cue < kCueCount; ++cue)
+            waves.push_back(prepared->folder + "/" + std::string(WaveFile(static_cast<Cue>(cue))));
+        prepared->player.Prepare(waves);
     });
-    return {[queue](Cue cue) { queue->Play(cue); }, [queue](bool on) { queue->Choose(on); }};
+    return {[queue](Cue cue) { queue->Play(cue); }, [queue](bool on) { queue->Choose(on); },
+            [queue] { queue->player.Close(); }};
 }
 
 }  // namespace vorlek::ui

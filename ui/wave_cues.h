@@ -31,11 +31,15 @@ static_assert(NamesExactly<Cue>(kCueCount, [](Cue cue) { return WaveFile(cue); }
 constexpr bool HoldsTheGame(Cue cue) { return cue == Cue::Row; }
 
 // Step and landing cues start and return at once, each replacing the sound
-// still playing; the row cue returns when it has sounded. A stream or device
-// is held only while cues come, and nothing at all while sound is off.
+// still playing; the row cue returns when it has sounded, for no longer than
+// its wave's own length once started. A stream or device is held only while
+// cues come, and nothing at all while sound is off. Nothing here waits for a
+// sound server or device: a thread of the sound layer's own does.
 struct WaveCues {
     CueSink play;
     SoundChoice choose;
+    // The program is ending: no row cue holds it any more.
+    std::function<void()> close;
 };
 WaveCues WaveCuesIn(const QString& soundFolder);
 

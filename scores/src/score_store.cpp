@@ -3,7 +3,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -181,56 +184,33 @@ bool StillAtName(int folder, const std::string& name, int fd) {
 }
 
 // Holds the table's lock while a save reads and writes it, so that two
-// programs' saves come one after the other. The lock is a file of its own
-// beside the table that only those who may write the table can open, made by
-// the save that takes it and taken away by it when done; a save that finds
-// the name taken away or given to a new file tries again, as the lock has
-// changed hands. Waiting ends only when one other save keeps the lock past the
-// patience: a queue of saves that each finish in time is waited for.
+// programs' saves come one after the other, and so that nobody who may not
+// write the table can hold up those who may. Every save takes it the same way:
+// - First the lock file beside the table, which only those who may write the
+//   table can open, so that readers cannot hold it. It is made by the save that
+//   takes it and taken away by it when done; a save that finds the name taken
+//   away or given to a new file tries again, as the lock has changed hands.
+// - Then a lock on the table itself: a read lock for a save that holds the
+//   lock file (one that readers' own locks do not stop), and a write lock,
+//   which only a writer can take, for a save that cannot use the lock file:
+//   the folder is not the player's to write (a group's table or one shared by
+//   an ACL, in root's folder), or another user put something at its name. No
+//   save of either kind shares the table with a save of the other.
+// Waiting ends only when one other save keeps the lock past the patience: a
+// queue of saves that each finish in time is waited for.
 class TableLock {
   public:
     explicit TableLock(const fs::path& file)
-        : folder_(::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
-          name_(LockName(file.filename().string())) {
+        : file_(file),
+          folder_(::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          name_(LockName(file.filename().string())),
+          table_(file.filename().string()) {
         if (!folder_.valid()) {
             failure_ = Reason(file, errno);
             return;
         }
-        auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
-        for (;;) {
-            if (!lock_.valid()) {
-                lock_ = Open(file);
-                if (failure_) return;
-            }
-            if (lock_.valid()) {
-                if (::flock(lock_.get(), LOCK_EX | LOCK_NB) == 0) {
-                    if (StillAtName(folder_.get(), name_, lock_.get())) return;
-                    lock_ = Descriptor();  // the save before let go of it and took its file away
-                    giveUp = std::chrono::steady_clock::now() + kLockPatience;
-                    continue;
-                }
-                if (errno != EWOULDBLOCK && errno != EINTR) {
-                    failure_ = Reason(file, std::string("cannot lock the table: ") + std::strerror(errno));
-                    lock_ = Descriptor();
-                    return;
-                }
-                if (!StillAtName(folder_.get(), name_, lock_.get())) {
-                    lock_ = Descriptor();  // handed on meanwhile: the queue moves
-                    giveUp = std::chrono::steady_clock::now() + kLockPatience;
-                    continue;
-                }
-            }
-            if (std::chrono::steady_clock::now() >= giveUp) {
-                failure_ = lock_.valid() || openError_ == 0
-                               ? Reason(file, "the table is locked by another program's save, which has held it "
-                                              "for more than 2 s; nothing saved")
-                               : Reason(FolderOf(file) / name_, std::string("cannot open the table's lock: ") +
-                                                                    std::strerror(openError_) + "; nothing saved");
-                lock_ = Descriptor();
-                return;
-            }
-            std::this_thread::sleep_for(kLockRetry);
-        }
+        if (!TakeLockFile(file)) return;
+        TakeTable(file);
     }
     ~TableLock() {
         // The file goes before the lock does, so that whoever locks it next
@@ -244,53 +224,121 @@ class TableLock {
     int folder() const { return folder_.get(); }
 
   private:
+    static std::string HeldTooLong(const fs::path& file) {
+        return Reason(file, "the table is locked by another program's save, which has held it for more than 2 s; "
+                            "nothing saved");
+    }
+
+    // Holds the lock file, or finds that it cannot serve; false on failure.
+    bool TakeLockFile(const fs::path& file) {
+        auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+        for (;;) {
+            if (!lock_.valid()) {
+                bool usable = true;
+                lock_ = Open(usable);
+                if (!usable) return true;
+            }
+            if (lock_.valid()) {
+                if (::flock(lock_.get(), LOCK_EX | LOCK_NB) == 0) {
+                    if (StillAtName(folder_.get(), name_, lock_.get())) return true;
+                    lock_ = Descriptor();  // the save before let go of it and took its file away
+                    giveUp = std::chrono::steady_clock::now() + kLockPatience;
+                    continue;
+                }
+                if (errno != EWOULDBLOCK && errno != EINTR) {
+                    lock_ = Descriptor();  // a file system without flock: the table's own lock serves
+                    return true;
+                }
+                if (!StillAtName(folder_.get(), name_, lock_.get())) {
+                    lock_ = Descriptor();  // handed on meanwhile: the queue moves
+                    giveUp = std::chrono::steady_clock::now() + kLockPatience;
+                    continue;
+                }
+            }
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                failure_ = HeldTooLong(file);
+                lock_ = Descriptor();
+                return false;
+            }
+            std::this_thread::sleep_for(kLockRetry);
+        }
+    }
+
+    // Holds the table's own lock; a table that is not there or that this save
+    // cannot open is left to the save, which says why.
+    void TakeTable(const fs::path& file) {
+        const bool write = !lock_.valid();
+        auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+        for (;;) {
+            Descriptor table(::openat(folder_.get(), table_.c_str(),
+                                      (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (!table.valid()) return;
+            struct flock range {};
+            range.l_type = write ? F_WRLCK : F_RDLCK;
+            range.l_whence = SEEK_SET;
+            if (::fcntl(table.get(), F_OFD_SETLK, &range) == 0) {
+                if (StillAtName(folder_.get(), table_, table.get())) {
+                    table_lock_ = std::move(table);
+                    return;
+                }
+                giveUp = std::chrono::steady_clock::now() + kLockPatience;  // replaced meanwhile: the new one
+                continue;
+            }
+            if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+                // A file system without such locks: the lock file serves alone.
+                if (!write) return;
+                failure_ = Reason(file, std::string("cannot lock the table: ") + std::strerror(errno) + "; nothing saved");
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                failure_ = HeldTooLong(file);
+                lock_ = Descriptor();
+                return;
+            }
+            std::this_thread::sleep_for(kLockRetry);
+        }
+    }
+
     // The lock file at the name, made if there is none; an invalid descriptor
-    // and no failure when it is worth trying again.
-    Descriptor Open(const fs::path& file) {
+    // when it is worth trying again, and usable false when what is at the name
+    // cannot be this program's lock.
+    Descriptor Open(bool& usable) {
         const int folder = folder_.get();
         Descriptor fd(::openat(folder, name_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (!fd.valid() && errno == ENOENT) return Make(file);
-        if (!fd.valid()) {
-            // The save that makes it may not have given it its permissions yet.
-            if (errno == EACCES) {
-                openError_ = errno;
-            } else {
-                failure_ = Reason(FolderOf(file) / name_, std::string("cannot open the table's lock: ") +
-                                                             std::strerror(errno));
-            }
-            return fd;
-        }
+        if (!fd.valid() && errno == ENOENT) return Make(usable);
+        struct stat lock {}, table {};
+        const bool tableThere = ::fstatat(folder, table_.c_str(), &table, AT_SYMLINK_NOFOLLOW) == 0;
         // Left by a save that was killed, or made by another's save now: it
         // must be a plain file of this user's or of the table's owner.
-        struct stat lock {}, table {};
-        const bool tableThere = ::fstatat(folder, file.filename().c_str(), &table, AT_SYMLINK_NOFOLLOW) == 0;
-        if (::fstat(fd.get(), &lock) != 0) {
-            failure_ = Reason(FolderOf(file) / name_, errno);
+        const auto ours = [&] {
+            return S_ISREG(lock.st_mode) && lock.st_nlink <= 1 &&
+                   (lock.st_uid == ::geteuid() || (tableThere && lock.st_uid == table.st_uid));
+        };
+        if (!fd.valid()) {
+            // The save that makes it may not have given it its permissions yet.
+            usable = errno == EACCES && ::fstatat(folder, name_.c_str(), &lock, AT_SYMLINK_NOFOLLOW) == 0 && ours();
+            return fd;
+        }
+        if (::fstat(fd.get(), &lock) != 0 || !ours()) {
+            usable = false;
             return Descriptor();
         }
         if (lock.st_nlink == 0) return Descriptor();  // its save has just taken it away
-        if (!S_ISREG(lock.st_mode) || lock.st_nlink != 1 ||
-            (lock.st_uid != ::geteuid() && !(tableThere && lock.st_uid == table.st_uid))) {
-            failure_ = Reason(FolderOf(file) / name_,
-                              "a lock file that is not this program's (not a plain file of the user's or of the "
-                              "table's owner); nothing saved");
-            return Descriptor();
-        }
         return fd;
     }
 
-    Descriptor Make(const fs::path& file) {
+    Descriptor Make(bool& usable) {
         const int folder = folder_.get();
         struct stat table {};
-        const bool tableThere = ::fstatat(folder, file.filename().c_str(), &table, AT_SYMLINK_NOFOLLOW) == 0 &&
+        const bool tableThere = ::fstatat(folder, table_.c_str(), &table, AT_SYMLINK_NOFOLLOW) == 0 &&
                                 S_ISREG(table.st_mode);
         // Before the first save only the user may write the table.
         const mode_t mode = tableThere ? WritersOnly(table.st_mode) : S_IRUSR | S_IWUSR;
         Descriptor fd(::openat(folder, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!fd.valid()) {
-            if (errno != EEXIST)  // made by another save just now: open that one
-                failure_ = Reason(FolderOf(file) / name_, std::string("cannot make the table's lock: ") +
-                                                             std::strerror(errno) + "; nothing saved");
+            // EEXIST: made by another save just now, which is opened next.
+            // Otherwise the folder is not the user's to write.
+            usable = errno == EEXIST;
             return fd;
         }
         if (tableThere) {
@@ -298,16 +346,18 @@ class TableLock {
                 // Not one of the user's groups: the group then has no say in the table either way.
             }
             ::fchmod(fd.get(), mode);  // the user's umask may have taken some of it away
-            const std::string acl = WritersOnlyAcl(file);
+            const std::string acl = WritersOnlyAcl(file_);
             if (!acl.empty()) ::fsetxattr(fd.get(), kAccessAcl, acl.data(), acl.size(), 0);
         }
         return fd;
     }
 
+    fs::path file_;
     Descriptor folder_;
     std::string name_;
-    Descriptor lock_;  // held while valid; closing it lets the lock go
-    int openError_ = 0;
+    std::string table_;       // its name in the folder
+    Descriptor lock_;         // held while valid; closing it lets the lock go
+    Descriptor table_lock_;   // the table, locked while valid
     Problem failure_;
 };
 
@@ -431,29 +481,82 @@ bool WriteAllAt(int fd, std::string_view bytes) {
     return true;
 }
 
+// While it lives, a write past the file size limit fails with EFBIG instead
+// of ending the program then and there, with a table half written; the signal
+// comes as the program has it once the table is whole again.
+class SizeSignalHeld {
+  public:
+    SizeSignalHeld() {
+        sigset_t size;
+        sigemptyset(&size);
+        sigaddset(&size, SIGXFSZ);
+        ::pthread_sigmask(SIG_BLOCK, &size, &before_);
+    }
+    ~SizeSignalHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    SizeSignalHeld(const SizeSignalHeld&) = delete;
+    SizeSignalHeld& operator=(const SizeSignalHeld&) = delete;
+
+  private:
+    sigset_t before_;
+};
+
+bool ReadAllAt(int fd, std::string& bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t got = ::pread(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool WriteWhole(int fd, std::string_view bytes) {
+    return WriteAllAt(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+}
+
 // Writes bytes over the table's own file: for a table that a new file could
-// not stand in for without losing its owner or who else may use it. The lock
-// keeps other saves out while it is done.
+// not stand in for without losing its owner or who else may use it, or in a
+// folder the player may not write. The lock keeps other saves out while it is
+// done. Whatever fails on the way, the table ends whole: a table the file
+// size limit would cut is refused, the room the new bytes need is taken before
+// any is written, and should a write still fail half way, the old bytes, kept
+// for that, are written back.
 Problem RewriteInPlace(int folder, const fs::path& file, const struct stat& old, std::string_view bytes) {
-    Descriptor fd(::openat(folder, file.filename().c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    Descriptor fd(::openat(folder, file.filename().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) return Reason(file, errno);
     struct stat now {};
     if (::fstat(fd.get(), &now) != 0) return Reason(file, errno);
     if (now.st_ino != old.st_ino || now.st_dev != old.st_dev || !S_ISREG(now.st_mode))
         return Reason(file, "changed while it was saved; not replaced");
+    if (static_cast<std::uintmax_t>(now.st_size) > kMaxFileBytes)
+        return Reason(file, "the table is larger than 1 MiB and was read only in part; not replaced");
+    std::string before(static_cast<std::size_t>(now.st_size), '\0');
+    if (!ReadAllAt(fd.get(), before)) return Reason(file, errno == 0 ? EIO : errno);
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes.size() > limit.rlim_cur)
+        return Reason(file, "the new table is larger than the file size limit of " + std::to_string(limit.rlim_cur) +
+                                " bytes; nothing saved");
+    const SizeSignalHeld held;
+    if (bytes.size() > before.size() &&
+        ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        return Reason(file, std::string(std::strerror(errno)) + "; nothing saved");
     // The new bytes first and the end cut after, so that the file is never
     // empty or shorter than either table on the way.
-    if (!WriteAllAt(fd.get(), bytes) || ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 ||
-        ::fsync(fd.get()) != 0)
-        return Reason(file, errno);
-    if (::close(fd.release()) != 0) return Reason(file, errno);
-    return std::nullopt;
+    if (WriteWhole(fd.get(), bytes)) {
+        if (::close(fd.release()) != 0) return Reason(file, errno);
+        return std::nullopt;
+    }
+    const int error = errno;
+    if (WriteWhole(fd.get(), before)) return Reason(file, std::string(std::strerror(error)) + "; the table is as it was");
+    return Reason(file, std::string(std::strerror(error)) + "; the old table could not be written back whole either");
 }
 
 // Replaces the table's file in the locked folder with bytes. The old file,
 // when there is one, is a regular file the user may write, read whole; the
 // new one takes its owner, group, permissions and extended attributes, or,
-// where the user may not give it those, the old file is written over instead.
+// where the user may not give it those or make it in the folder, the old file
+// is written over instead.
 Problem ReplaceFile(const TableLock& lock, const fs::path& file, std::string_view bytes) {
     const int folder = lock.folder();
     const std::string table = file.filename().string();
@@ -472,9 +575,14 @@ Problem ReplaceFile(const TableLock& lock, const fs::path& file, std::string_vie
         oldFd = Descriptor(::openat(folder, table.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (!oldFd.valid()) return Reason(file, errno);
     }
+    // Held until the new file is in place or gone.
+    const SizeSignalHeld held;
     std::string temporary;
     Descriptor fd = CreateTemporary(folder, table, temporary);
-    if (!fd.valid()) return Reason(file, errno);
+    if (!fd.valid()) {
+        if (exists && (errno == EACCES || errno == EPERM)) return RewriteInPlace(folder, file, old, bytes);
+        return Reason(file, errno);
+    }
     if (exists && !KeepAttributes(oldFd.get(), old, fd.get())) {
         fd = Descriptor();
         ::unlinkat(folder, temporary.c_str(), 0);
@@ -560,14 +668,28 @@ Result<ScoreRows> SaveEntry(const fs::path& file, ScoreRows base, const ScoreRow
     return base;
 }
 
-ScoreFiles ChooseScoreFiles(const fs::path& programFolder, const fs::path& userData) {
+ScoreFiles ChooseScoreFiles(const fs::path& programFolder, const fs::path& userData, bool buildFolder) {
     const fs::path beside = programFolder / "Scores.sys";
     std::error_code error;
     const bool there = fs::exists(beside, error);
-    const bool holds = there ? ::faccessat(AT_FDCWD, beside.c_str(), W_OK, AT_EACCESS) == 0
-                             : ::faccessat(AT_FDCWD, programFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-    if (holds) return {beside, {}, false};
+    if (buildFolder) {
+        const bool holds = there ? ::faccessat(AT_FDCWD, beside.c_str(), W_OK, AT_EACCESS) == 0
+                                 : ::faccessat(AT_FDCWD, programFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+        if (holds) return {beside, {}, false};
+    }
     return {userData / "Scores.sys", there ? beside : fs::path(), true};
+}
+
+bool IsBuildFolder(const fs::path& programFolder) {
+    std::error_code error;
+    return fs::equivalent(programFolder, fs::path(VORLEK_BUILD_FOLDER), error) && !error;
+}
+
+fs::path UserHome() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && fs::path(home).is_absolute()) return home;
+    const passwd* user = ::getpwuid(::geteuid());
+    return user != nullptr && fs::path(user->pw_dir).is_absolute() ? fs::path(user->pw_dir) : fs::path("/");
 }
 
 fs::path UserDataFolder() {
@@ -576,12 +698,7 @@ fs::path UserDataFolder() {
     // working folder.
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome != nullptr && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / "vorlek";
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || !fs::path(home).is_absolute()) {
-        const passwd* user = ::getpwuid(::geteuid());
-        home = user != nullptr && fs::path(user->pw_dir).is_absolute() ? user->pw_dir : "/";
-    }
-    return fs::path(home) / ".local" / "share" / "vorlek";
+    return UserHome() / ".local" / "share" / "vorlek";
 }
 
 Result<void> MakeTableFolder(const ScoreFiles& files) {

@@ -4,8 +4,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -48,6 +51,103 @@ fs::path Canonical(const fs::path& path) {
     return canonical.empty() ? path : canonical;
 }
 
+// Whether the symbolic link link, in the folder holder, may be followed: it
+// is the user's or root's, in a folder of the user's or root's that nobody
+// else may change, or that has the sticky bit, so that nobody else can have
+// put the link there, moved it or changed where it leads.
+bool MayFollow(const struct stat& holder, const struct stat& link) {
+    const uid_t user = ::geteuid();
+    const auto trusted = [user](uid_t owner) { return owner == user || owner == 0; };
+    return trusted(link.st_uid) && trusted(holder.st_uid) &&
+           ((holder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (holder.st_mode & S_ISVTX) != 0);
+}
+
+constexpr int kMostLinks = 40;  // as the system follows at most
+
+// Opens the folder folder one name at a time from the root or the working
+// folder, following a symbolic link on the way only when MayFollow allows:
+// a link that another user controls leads nowhere.
+Result<FileHandle> OpenFolderSafely(const fs::path& folder) {
+    FileHandle at(::open(folder.is_absolute() ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!at.Valid()) return Failure{Said(errno)};
+    std::deque<std::string> rest;
+    for (const fs::path& part : folder.relative_path()) rest.push_back(part.string());
+    fs::path walked = folder.is_absolute() ? fs::path("/") : fs::path();
+    int links = 0;
+    while (!rest.empty()) {
+        const std::string name = std::move(rest.front());
+        rest.pop_front();
+        if (name.empty() || name == ".") continue;
+        struct stat status {}, holder {};
+        if (::fstatat(at.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(at.Get(), &holder) != 0)
+            return Failure{Said(errno)};
+        if (S_ISLNK(status.st_mode)) {
+            if (!MayFollow(holder, status))
+                return Failure{(walked / name).string() +
+                               ": a symbolic link that another user may have put or changed; not followed"};
+            if (++links > kMostLinks) return Failure{(walked / name).string() + ": " + Said(ELOOP)};
+            std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
+            const ssize_t size = ::readlinkat(at.Get(), name.c_str(), target.data(), target.size());
+            if (size < 0 || static_cast<std::size_t>(size) >= target.size())
+                return Failure{(walked / name).string() + ": " + Said(size < 0 ? errno : EAGAIN)};
+            target.resize(static_cast<std::size_t>(size));
+            const fs::path leadsTo(target);
+            std::vector<std::string> parts;
+            for (const fs::path& part : leadsTo.relative_path()) parts.push_back(part.string());
+            rest.insert(rest.begin(), parts.begin(), parts.end());
+            if (leadsTo.is_absolute()) {
+                at = FileHandle(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (!at.Valid()) return Failure{Said(errno)};
+                walked = "/";
+            }
+            continue;
+        }
+        FileHandle next(::openat(at.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.Valid()) return Failure{Said(errno)};
+        at = std::move(next);
+        walked /= name;
+    }
+    return at;
+}
+
+constexpr std::string_view kRecordingMark = ".recording-";
+constexpr std::size_t kMostNameBytes = NAME_MAX;
+
+// The start of the temporary names of a recording of name: ".NAME.recording-",
+// with NAME cut so that 16 hex digits more still make a name the system takes.
+std::string TemporaryStart(const std::string& name) {
+    const std::size_t room = kMostNameBytes - 1 - kRecordingMark.size() - 16;
+    return "." + name.substr(0, room) + std::string(kRecordingMark);
+}
+
+bool IsHex(std::string_view text) { return text.find_first_not_of("0123456789abcdef") == std::string_view::npos; }
+
+// Removes what recordings of name that were killed before their first event
+// left: the user's own plain files of that temporary name that no live
+// recording holds locked.
+void RemoveRecordingLeftovers(int folder, const std::string& name) {
+    const std::string start = TemporaryStart(name);
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    DIR* entries = ::fdopendir(listed);
+    if (entries == nullptr) {
+        ::close(listed);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view found = entry->d_name;
+        if (!found.starts_with(start) || found.size() != start.size() + 16 || !IsHex(found.substr(start.size())))
+            continue;
+        FileHandle fd(::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat status {};
+        if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != ::geteuid() || status.st_nlink != 1 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
 }  // namespace
 
 // --- the recording written -----------------------------------------------------------
@@ -58,10 +158,9 @@ Result<RecordingFile> RecordingFile::Create(const fs::path& file, const std::vec
         return Failure{"names a folder, not a file"};
     }
     const fs::path folderPath = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    FileHandle folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.Valid()) {
-        return Failure{Said(errno)};
-    }
+    Result<FileHandle> opened = OpenFolderSafely(folderPath);
+    if (!opened) return Failure{opened.Reason()};
+    FileHandle folder = std::move(*opened);
     struct stat old {};
     const bool exists = ::fstatat(folder.Get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) {
@@ -93,12 +192,18 @@ Result<RecordingFile> RecordingFile::Create(const fs::path& file, const std::vec
     if (old.st_uid != ::geteuid()) {
         return Failure{"another user's file; not replaced"};
     }
-    // The old recording stays until this one has its first event.
+    // The old recording stays until this one has its first event. Its new
+    // file is locked while this recording lives, so that only those of
+    // recordings that were killed are taken for leftovers.
+    RemoveRecordingLeftovers(folder.Get(), name);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string temporary = "." + name + ".recording-" + RandomHex();
+        const std::string temporary = TemporaryStart(name) + RandomHex();
         FileHandle fd(::openat(folder.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                old.st_mode & 0666));
-        if (fd.Valid()) return RecordingFile(std::move(folder), std::move(fd), name, temporary);
+        if (fd.Valid()) {
+            ::flock(fd.Get(), LOCK_EX | LOCK_NB);
+            return RecordingFile(std::move(folder), std::move(fd), name, temporary);
+        }
         if (errno != EEXIST) break;
     }
     return Failure{Said(errno)};
@@ -164,7 +269,8 @@ Result<RecordingSource> RecordingSource::Open(const fs::path& file) {
         return Failure{Said(errno)};
     }
     if (!S_ISREG(status.st_mode)) {
-        return Failure{S_ISDIR(status.st_mode) ? "a folder, not a recorded game" : "not a regular file"};
+        return Failure{S_ISDIR(status.st_mode) ? "a folder, not a recorded game"
+                                               : "not a regular file: a recorded game is read from a file"};
     }
     if (static_cast<std::uintmax_t>(status.st_size) > kMostRecordingBytes) {
         return Failure{"larger than 256 MiB: too large to be a recorded game"};
@@ -255,6 +361,29 @@ bool UsableFolder(const fs::path& folder) {
            ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+// The folders scratch folders are made in: TMPDIR where it names one, and
+// /tmp, which stands in when no folder can be made in TMPDIR after all.
+std::vector<fs::path> TemporaryFolders() {
+    std::vector<fs::path> folders{TemporaryFolder()};
+    if (folders.front() != "/tmp") folders.emplace_back("/tmp");
+    return folders;
+}
+
+// The signals that end a program and that it can see.
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE};
+
+int signalPipe[2] = {-1, -1};
+
+// All a signal handler may do: tell the watcher which signal came.
+extern "C" void TellWatcher(int signal) {
+    const int saved = errno;
+    const auto byte = static_cast<unsigned char>(signal);
+    if (::write(signalPipe[1], &byte, 1) != 1) {
+        // The pipe is full of signals already: the watcher is at work.
+    }
+    errno = saved;
+}
+
 }  // namespace
 
 fs::path TemporaryFolder() {
@@ -264,21 +393,30 @@ fs::path TemporaryFolder() {
 }
 
 Result<ScratchFolder> ScratchFolder::Make(std::string_view prefix) {
-    const fs::path base = TemporaryFolder();
-    std::string name = (base / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
-    if (::mkdtemp(name.data()) == nullptr) {
-        return Failure{base.string() + ": no scratch folder can be made there: " + Said(errno)};
+    std::string why;
+    for (const fs::path& base : TemporaryFolders()) {
+        std::string name = (base / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+        if (::mkdtemp(name.data()) == nullptr) {
+            if (why.empty()) why = base.string() + ": no scratch folder can be made there: " + Said(errno);
+            continue;
+        }
+        // Locked for as long as this process lives: what tells a later start
+        // that the folder is in use, whatever process number it sees.
+        FileHandle lock(::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (lock.Valid()) ::flock(lock.Get(), LOCK_EX | LOCK_NB);
+        return ScratchFolder(name, std::move(lock));
     }
-    return ScratchFolder(name);
+    return Failure{why};
 }
 
-ScratchFolder::ScratchFolder(fs::path path) : path_(std::move(path)) {
-    const std::lock_guard lock(scratchMutex);
+ScratchFolder::ScratchFolder(fs::path path, FileHandle lock) : path_(std::move(path)), lock_(std::move(lock)) {
+    const std::lock_guard guard(scratchMutex);
     LiveScratch().push_back(path_);
 }
 
-ScratchFolder::ScratchFolder(ScratchFolder&& other) noexcept : path_(std::exchange(other.path_, {})) {
-    const std::lock_guard lock(scratchMutex);
+ScratchFolder::ScratchFolder(ScratchFolder&& other) noexcept
+    : path_(std::exchange(other.path_, {})), lock_(std::move(other.lock_)) {
+    const std::lock_guard guard(scratchMutex);
     std::replace(LiveScratch().begin(), LiveScratch().end(), other.path_, path_);
 }
 
@@ -286,7 +424,7 @@ ScratchFolder::~ScratchFolder() {
     if (path_.empty()) return;
     std::error_code ignored;
     fs::remove_all(path_, ignored);
-    const std::lock_guard lock(scratchMutex);
+    const std::lock_guard guard(scratchMutex);
     std::erase(LiveScratch(), path_);
 }
 
@@ -300,54 +438,69 @@ Result<fs::path> ScratchFolder::Table(std::string_view bytes) const {
 }
 
 void RemoveScratchLeftovers(std::string_view prefix) {
-    const fs::path base = TemporaryFolder();
-    DIR* folder = ::opendir(base.c_str());
-    if (folder == nullptr) return;
     const std::string start = std::string(prefix) + "-";
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string_view name = entry->d_name;
-        if (!name.starts_with(start)) continue;
-        const std::string_view rest = name.substr(start.size());
-        int pid = 0;
-        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-        if (ec != std::errc{} || pid <= 0 || end == rest.data() + rest.size() || *end != '-') continue;
-        // Only the user's own folders of processes that have ended.
-        struct stat status {};
-        const fs::path path = base / name;
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
+    for (const fs::path& base : TemporaryFolders()) {
+        DIR* folder = ::opendir(base.c_str());
+        if (folder == nullptr) continue;
+        while (const dirent* entry = ::readdir(folder)) {
+            const std::string_view name = entry->d_name;
+            if (!name.starts_with(start)) continue;
+            const std::string_view rest = name.substr(start.size());
+            int pid = 0;
+            const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+            if (ec != std::errc{} || pid <= 0 || end == rest.data() + rest.size() || *end != '-') continue;
+            // Only the user's own folders of processes that have ended: its
+            // number names no process here, and no process anywhere holds its
+            // lock (one in another PID namespace may have the same number).
+            const fs::path path = base / name;
+            FileHandle lock(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            struct stat status {};
+            if (!lock.Valid() || ::fstat(lock.Get(), &status) != 0 || status.st_uid != ::geteuid()) continue;
+            if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+            if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+        ::closedir(folder);
     }
-    ::closedir(folder);
 }
 
 void RemoveScratchOnSignals(void (*onSignal)()) {
-    // The signals wait, in every thread started from here on, for one thread
-    // that may do what a signal handler may not.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    if (::pthread_sigmask(SIG_BLOCK, &signals, nullptr) != 0) return;
-    std::thread([signals, onSignal] {
-        int signal = 0;
-        while (::sigwait(&signals, &signal) != 0) {
-        }
-        {
-            const std::lock_guard lock(scratchMutex);
-            for (const fs::path& folder : LiveScratch()) {
-                std::error_code ignored;
-                fs::remove_all(folder, ignored);
+    // A handler that only tells a thread of its own, which may do what a
+    // handler may not. No signal is blocked meanwhile, so the processes the
+    // program starts begin with none blocked, and their own ways of ending.
+    static std::once_flag once;
+    std::call_once(once, [onSignal] {
+        if (::pipe2(signalPipe, O_CLOEXEC) != 0) return;
+        std::thread([onSignal] {
+            unsigned char byte = 0;
+            while (::read(signalPipe[0], &byte, 1) != 1) {
             }
+            {
+                const std::lock_guard guard(scratchMutex);
+                for (const fs::path& folder : LiveScratch()) {
+                    std::error_code ignored;
+                    fs::remove_all(folder, ignored);
+                }
+            }
+            if (onSignal != nullptr) return onSignal();
+            // Ends as the signal would have ended it.
+            const int signal = byte;
+            ::signal(signal, SIG_DFL);
+            ::raise(signal);
+            std::_Exit(128 + signal);
+        }).detach();
+        for (const int signal : kEndingSignals) {
+            struct sigaction before {};
+            // A signal the program was started to ignore (nohup) stays ignored.
+            if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+            struct sigaction action {};
+            action.sa_handler = TellWatcher;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESTART;
+            ::sigaction(signal, &action, nullptr);
         }
-        if (onSignal != nullptr) return onSignal();
-        // Ends as the signal would have ended it.
-        ::signal(signal, SIG_DFL);
-        ::pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
-        ::raise(signal);
-        std::_Exit(128 + signal);
-    }).detach();
+    });
 }
 
 }  // namespace vorlek

@@ -192,6 +192,9 @@ ScriptInterpreter::Outcome ScriptInterpreter::Draws(const Command& command) {
             draws.push_back(*u);
         }
     }
+    if (eventsOnly_ && target_.QueuedDraws() + draws.size() > kMostWaitingDraws)
+        return Fail("more than " + std::to_string(kMostWaitingDraws) +
+                    " draws wait for the game: more than a recorded game gives it");
     target_.QueueDraws(draws);
     return Outcome::Next;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, and with DESTDIR, and runs the
 # installed programs from there: after the prefix has been moved elsewhere
-# they still find their wave files and translations; where the program's folder cannot hold
-# the score file, it is kept in the user's data folder. Then installs it as
+# they still find their wave files and translations; the score file is kept in
+# the user's data folder, never beside the installed program. Then installs it as
 # into /usr, /usr/local and a user's ~/.local: the menu entry starts that
 # install's game from the PATH a session there has, the manual names the
 # installed folders, and a fresh configure picks a folder on that PATH.
@@ -53,6 +53,27 @@ fi
 help=$(XDG_DATA_HOME=$scratch/data "${as_user[@]}" "$game" --help)
 grep -qx "High scores: $scratch/data/vorlek/Scores.sys" <<< "$help" || fail "a read-only install keeps its table elsewhere: $help"
 chmod u+w "$scratch/moved/$bin"
+
+# Never beside the installed program, not even for root, who may write there:
+# the table is the user's, and one put beside the program is where it starts.
+help=$(XDG_DATA_HOME=$scratch/data-root "$game" --help)
+grep -qx "High scores: $scratch/data-root/vorlek/Scores.sys" <<< "$help" ||
+    fail "an install that root may write keeps its table beside the program: $help"
+XDG_DATA_HOME=$scratch/data-root "$scratch/moved/$bin/vorlek-script" "$source/tests/golden/hiscore-entry.script" > /dev/null ||
+    fail "the installed runner's high score"
+[ ! -e "$scratch/moved/$bin/Scores.sys" ] || fail "the installed runner wrote $bin/Scores.sys"
+grep -q 'Bob, Jr\.' "$scratch/data-root/vorlek/Scores.sys" 2> /dev/null ||
+    fail "the installed runner's high score is not in the user's table"
+printf '"Start","5000"\r\n' > "$scratch/moved/$bin/Scores.sys"
+help=$(XDG_DATA_HOME=$scratch/data-fresh "$game" --help)
+grep -qx "             starting from $scratch/moved/$bin/Scores.sys" <<< "$help" ||
+    fail "the help does not name the starting table: $help"
+XDG_DATA_HOME=$scratch/data-fresh "$scratch/moved/$bin/vorlek-script" "$source/tests/golden/hiscore-entry.script" > /dev/null ||
+    fail "the installed runner's high score over a starting table"
+[ "$(cat "$scratch/moved/$bin/Scores.sys")" = $'"Start","5000"\r' ] || fail "the starting table was written"
+grep -q '"Start","5000"' "$scratch/data-fresh/vorlek/Scores.sys" 2> /dev/null ||
+    fail "the user's table did not start from the starting table"
+rm "$scratch/moved/$bin/Scores.sys"
 
 # The installed window starts and paints, and the installed runner plays.
 QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$game" --quit-after-first-frame 2> /dev/null ||
@@ -128,7 +149,8 @@ for case in "${cases[@]}"; do
     # The manuals name this install's folders, as they are shown.
     for manual in vorlek vorlek-script; do
         page=$(MANWIDTH=2000 man -l "$root$prefix/share/man/man6/$manual.6.gz" 2> /dev/null)
-        grep -Fq "$prefix/$bin/Scores.sys" <<< "$page" || fail "$where: $manual(6) does not name $prefix/$bin/Scores.sys"
+        grep -Fq "$prefix/$bin/Scores.sys" <<< "$page" || fail "$where: $manual(6) does not name the starting table $prefix/$bin/Scores.sys"
+        grep -Fq 'XDG_DATA_HOME/vorlek/Scores.sys' <<< "$page" || fail "$where: $manual(6) does not name the user's table"
         ! grep -q '@[A-Z_]*@' <<< "$page" || fail "$where: $manual(6) has a blank left: $(grep '@[A-Z_]*@' <<< "$page")"
     done
     page=$(MANWIDTH=2000 man -l "$root$prefix/share/man/man6/vorlek.6.gz" 2> /dev/null)

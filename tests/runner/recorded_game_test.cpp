@@ -2,7 +2,10 @@
 // a check replays it and says whether it ends as recorded.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,15 +13,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "vorlek/recorded_game.h"
 #include "vorlek/recording_files.h"
 #include "vorlek/script_interpreter.h"
 #include "vorlek/script_runner.h"
+#include "other_users.h"
 #include "temp_folder.h"
 
 namespace vorlek {
@@ -148,8 +155,8 @@ TEST(RecordingSource, ReadsOnlyRegularFilesWithoutWaitingAndWithinItsBounds) {
     testing::TempFolder folder;
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
     bool endMissing = false;
-    EXPECT_EQ(Checked(folder / "fifo", endMissing), "refused: not a regular file");
-    EXPECT_EQ(Checked("/dev/zero", endMissing), "refused: not a regular file");
+    EXPECT_EQ(Checked(folder / "fifo", endMissing), "refused: not a regular file: a recorded game is read from a file");
+    EXPECT_EQ(Checked("/dev/zero", endMissing), "refused: not a regular file: a recorded game is read from a file");
     EXPECT_EQ(Checked(folder.Path(), endMissing), "refused: a folder, not a recorded game");
     EXPECT_EQ(Checked(folder / "missing", endMissing), "refused: No such file or directory");
 
@@ -267,6 +274,106 @@ TEST_F(RecordingFileTest, AnOldRecordingIsReplacedByARenameAtTheFirstEventOnly) 
     ::stat(file.c_str(), &after);
     EXPECT_NE(after.st_ino, before.st_ino) << "a new file, not the old one truncated";
     EXPECT_EQ(after.st_mode & 0777, 0640u);
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"game.vorlek"});
+}
+
+// A folder on the way to a recording may be a link, but only one that no
+// other user can have put there or changed: in a shared folder with the
+// sticky bit, another user's link to the player's home leads nowhere, and
+// the player's own file there is left as it was.
+TEST_F(RecordingFileTest, NoFolderOnTheWayIsALinkAnotherUserControls) {
+    if (!testing::CanActAsOthers()) GTEST_SKIP() << testing::kNeedsRoot;
+    const testing::Person alice{4501, 4501, {}};
+    const testing::Person bob{4502, 4502, {}};
+    ASSERT_EQ(::chmod(folder_.Path().c_str(), 0755), 0);
+    const auto home = folder_ / "alice";
+    std::filesystem::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), alice.uid, alice.gid), 0);
+    testing::WriteFile(home / "precious", "alice's own");
+    ASSERT_EQ(::chown((home / "precious").c_str(), alice.uid, alice.gid), 0);
+    ASSERT_EQ(::chmod((home / "precious").c_str(), 0600), 0);
+    const auto sticky = folder_ / "sticky";
+    std::filesystem::create_directory(sticky);
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    const auto record = [](const std::filesystem::path& file) {
+        Result<RecordingFile> recording = RecordingFile::Create(file, {});
+        if (!recording) return "refused: " + recording.Reason();
+        return std::string(recording->Write("# top\nat 0\ntick\n", true) ? "recorded" : "failed");
+    };
+    struct Case {
+        const char* what;
+        testing::Person linker;  // who makes the link
+        std::string link;        // in the sticky folder, to alice's home
+        std::string file;        // recorded into, below the sticky folder
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link to the home", bob, "shared", "shared/precious", false},
+        {"another user's link to a link of the player's", bob, "hop", "hop/mine/precious", false},
+        {"the player's own link", alice, "mine", "mine/precious", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto link = sticky / c.link;
+        const std::filesystem::path target = c.link == "hop" ? sticky : home;
+        ASSERT_EQ(testing::As(c.linker, [&] { return std::to_string(::symlink(target.c_str(), link.c_str())); }), "0");
+        const std::string said = testing::As(alice, [&] { return record(sticky / c.file); });
+        if (c.followed) {
+            EXPECT_EQ(said, "recorded");
+            EXPECT_EQ(testing::ReadFile(home / "precious"), "# top\nat 0\ntick\n");
+            testing::WriteFile(home / "precious", "alice's own");
+        } else {
+            EXPECT_NE(said.find("a symbolic link that another user may have put or changed; not followed"),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(testing::ReadFile(home / "precious"), "alice's own");
+        }
+    }
+    // A link of root's in a folder only root may change, as the system's own are, leads on.
+    std::filesystem::create_directory(folder_ / "system");
+    std::filesystem::create_directory_symlink(home, folder_ / "system" / "home");
+    EXPECT_EQ(testing::As(alice, [&] { return record(folder_ / "system" / "home" / "precious"); }), "recorded");
+}
+
+// A recording killed before its first event leaves its new file, which the
+// next recording of that name takes away, but not the file of a recording
+// that is still going on; a name as long as the system takes records over an
+// old recording as well as a new one.
+TEST_F(RecordingFileTest, KilledRecordingsLeaveNothingForLongAndLongNamesRecordOverOldOnes) {
+    const auto file = folder_ / "game.vorlek";
+    testing::WriteFile(file, "old game");
+    for (int kill = 0; kill < 3; ++kill) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            Result<RecordingFile> recording = RecordingFile::Create(file, {});
+            if (recording) recording->Write("# top\n", false);
+            ::raise(SIGKILL);
+        }
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(folder_.Names().size(), 2u) << "each recording took away the one killed before it";
+    std::optional<RecordingFile> live = Create(file);
+    ASSERT_TRUE(live) << reason_;
+    EXPECT_EQ(folder_.Names().size(), 2u) << "the leftovers went; this recording's own file stays";
+    std::optional<RecordingFile> second = Create(file);
+    ASSERT_TRUE(second) << reason_;
+    EXPECT_EQ(folder_.Names().size(), 3u) << "a recording still going on keeps its file";
+    live.reset();
+    second.reset();
+    EXPECT_EQ(testing::ReadFile(file), "old game");
+
+    for (const std::size_t length : {200u, 227u, 228u, 247u, 255u}) {
+        SCOPED_TRACE(length);
+        const auto named = folder_ / std::string(length, 'g');
+        for (const char* round : {"new", "over the old"}) {
+            SCOPED_TRACE(round);
+            std::optional<RecordingFile> recording = Create(named);
+            ASSERT_TRUE(recording) << reason_;
+            ASSERT_TRUE(recording->Write("# top\nat 0\ntick\n", true)) << recording->Why();
+        }
+        EXPECT_EQ(testing::ReadFile(named), "# top\nat 0\ntick\n");
+        std::filesystem::remove(named);
+    }
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"game.vorlek"});
 }
 
@@ -420,6 +527,100 @@ TEST_F(CheckTest, ACutLastLineIsToldAndWhatComesBeforeItIsPlayed) {
     // Cut inside the block: no match can be claimed.
     EXPECT_EQ(Check(recording.substr(0, recording.size() - 3)), ScriptRunner::Differs);
     EXPECT_EQ(out_.str().rfind("replay differs at line ", 0), 0u) << out_.str();
+}
+
+// A live check's folder whose number this process sees as no process's, as
+// one of another PID namespace with the same TMPDIR is: the lock its owner
+// holds keeps it; once the owner is gone, so is the folder.
+TEST_F(CheckTest, AScratchFolderWhoseOwnerHoldsItsLockStaysWhateverItsNumberSays) {
+    pid_t gone = ::fork();
+    if (gone == 0) std::_Exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const auto folder = TemporaryFolder() / ("vorlek-check-" + std::to_string(gone) + "-elsewh");
+    std::filesystem::create_directory(folder);
+    testing::WriteFile(folder / "Scores.sys", "in use");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t owner = ::fork();
+    if (owner == 0) {
+        // Holds the lock as a live check holds its own.
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) std::_Exit(1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ::pause();
+        std::_Exit(0);
+    }
+    ::close(ready[1]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 0);
+    ::close(ready[0]);
+    RemoveScratchLeftovers("vorlek-check");
+    EXPECT_EQ(testing::ReadFile(folder / "Scores.sys"), "in use");
+    ::kill(owner, SIGKILL);
+    ::waitpid(owner, nullptr, 0);
+    RemoveScratchLeftovers("vorlek-check");
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    std::filesystem::remove_all(folder);
+}
+
+// TMPDIR may name a folder where no folder can be made: /tmp stands in.
+TEST_F(CheckTest, AScratchFolderIsMadeInTmpWhereTmpdirTakesNone) {
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before != nullptr ? before : "";
+    ::setenv("TMPDIR", "/proc", 1);
+    Result<ScratchFolder> scratch = ScratchFolder::Make("vorlek-check");
+    if (before != nullptr) {
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    ASSERT_TRUE(scratch) << scratch.Reason();
+    EXPECT_EQ(scratch->Path().parent_path(), "/tmp");
+}
+
+// The signals that end a program are watched for without blocking them: a
+// program the game starts, from its main thread or from a thread started
+// later, begins with none of them blocked or ignored. It is started without
+// a shell, which would clear what it was given.
+TEST(ScratchSignals, AreWatchedWithoutBlockingThemForTheProgramsStarted) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        RemoveScratchOnSignals();
+        // The masks of a program started here, as its /proc/PID/status gives them.
+        const auto started = [] {
+            int out[2];
+            if (::pipe(out) != 0) return ~0ULL;
+            posix_spawn_file_actions_t actions;
+            ::posix_spawn_file_actions_init(&actions);
+            ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+            char grep[] = "grep", pattern[] = "-E", expression[] = "^Sig(Blk|Ign):", status[] = "/proc/self/status";
+            char* argv[] = {grep, pattern, expression, status, nullptr};
+            pid_t pid = 0;
+            const int failed = ::posix_spawnp(&pid, "grep", &actions, nullptr, argv, environ);
+            ::posix_spawn_file_actions_destroy(&actions);
+            ::close(out[1]);
+            if (failed != 0) return ~0ULL;
+            std::string said;
+            char buffer[256];
+            for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(got));
+            ::close(out[0]);
+            ::waitpid(pid, nullptr, 0);
+            unsigned long long masks = 0;
+            for (std::size_t at = 0; (at = said.find(':', at)) != std::string::npos; ++at)
+                masks |= std::strtoull(said.c_str() + at + 1, nullptr, 16);
+            return masks;
+        };
+        unsigned long long ending = 0;
+        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) ending |= 1ULL << (signal - 1);
+        unsigned long long fromThread = ~0ULL;
+        std::thread([&] { fromThread = started(); }).join();
+        std::_Exit((started() & ending) == 0 && (fromThread & ending) == 0 ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "an ending signal blocked or ignored in the program started";
 }
 
 TEST_F(CheckTest, ScratchFoldersOfChecksThatWereKilledAreRemovedAndNoOthers) {

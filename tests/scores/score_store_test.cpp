@@ -666,22 +666,30 @@ TEST_F(ScoreStoreTest, TheNameBoxTakesAThousandCharactersAtMost) {
 
 // --- where the table is kept -------------------------------------------------------------
 
-TEST_F(ScoreStoreTest, TheTableStaysBesideTheProgramWhereItsFolderCanHoldIt) {
+// The build folder keeps the table beside its programs where it can; an
+// installed program never writes beside itself, whatever its folder allows
+// (root may write /usr/games): its table is the user's, and a table beside it
+// is where that one starts from.
+TEST_F(ScoreStoreTest, OnlyTheBuildFolderKeepsTheTableBesideTheProgram) {
     const fs::path program = folder / "bin";
     const fs::path user = folder / "data" / "vorlek";
     fs::create_directory(program);
     struct Case {
         const char* what;
+        bool buildFolder;
         bool fileThere;
         int fileMode;
         int folderMode;
         bool beside;
     };
     const Case cases[] = {
-        {"no file, a folder the user may write", false, 0, 0755, true},
-        {"a file the user may write", true, 0644, 0555, true},
-        {"no file, a folder the user may not write", false, 0, 0555, false},
-        {"a read-only file", true, 0444, 0755, false},
+        {"build folder, no file, a folder the user may write", true, false, 0, 0755, true},
+        {"build folder, a file the user may write", true, true, 0644, 0555, true},
+        {"build folder, no file, a folder the user may not write", true, false, 0, 0555, false},
+        {"build folder, a read-only file", true, true, 0444, 0755, false},
+        {"installed, no file, a folder the user may write", false, false, 0, 0755, false},
+        {"installed, a file the user may write", false, true, 0644, 0755, false},
+        {"installed, a read-only file", false, true, 0444, 0755, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -691,7 +699,7 @@ TEST_F(ScoreStoreTest, TheTableStaysBesideTheProgramWhereItsFolderCanHoldIt) {
         auto choose = [&] {
             if (c.fileThere) ::chmod((program / "Scores.sys").c_str(), static_cast<mode_t>(c.fileMode));
             ::chmod(program.c_str(), static_cast<mode_t>(c.folderMode));
-            files = ChooseScoreFiles(program, user);
+            files = ChooseScoreFiles(program, user, c.buildFolder);
             ::chmod(program.c_str(), 0755);
         };
         if (RootCanActAsAnother()) {
@@ -715,6 +723,21 @@ TEST_F(ScoreStoreTest, TheTableStaysBesideTheProgramWhereItsFolderCanHoldIt) {
             EXPECT_TRUE(files.makeFolder);
         }
     }
+    if (RootCanActAsAnother()) {
+        // Root itself, installed: not beside the program either.
+        const ScoreFiles files = ChooseScoreFiles(program, user, false);
+        EXPECT_EQ(files.table, user / "Scores.sys");
+    }
+}
+
+// The tests run from the build folder; the same program copied elsewhere, as
+// an install copies it, runs from a folder that is not.
+TEST_F(ScoreStoreTest, TheBuildFolderIsTheOneTheBuildPutItsProgramsIn) {
+    EXPECT_TRUE(IsBuildFolder(ProgramFolder()));
+    EXPECT_FALSE(IsBuildFolder(folder.Path()));
+    EXPECT_FALSE(IsBuildFolder(folder / "missing"));
+    fs::create_directory_symlink(ProgramFolder(), folder / "link");
+    EXPECT_TRUE(IsBuildFolder(folder / "link")) << "the same folder by another name";
 }
 
 TEST_F(ScoreStoreTest, AStartingTableIsReadUntilTheUsersOwnIsSaved) {

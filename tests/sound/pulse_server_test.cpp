@@ -14,6 +14,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,6 +150,19 @@ class PulseServerTest : public ::testing::Test {
         return out;
     }
 
+    // The numbers the server gave the player's connections, as "#N" each.
+    std::string OurClients() const {
+        const std::string listed = Listed("clients");
+        std::string ours;
+        for (std::size_t at = listed.find("Client #"); at != std::string::npos;) {
+            const std::size_t next = listed.find("Client #", at + 1);
+            const std::string client = listed.substr(at, next == std::string::npos ? next : next - at);
+            if (client.find("VORLEK") != std::string::npos) ours += client.substr(7, client.find('\n') - 7);
+            at = next;
+        }
+        return ours;
+    }
+
     testing::TempFolder folder_;
     const fs::path& dir_ = folder_.Path();
     fs::path socket_;
@@ -171,6 +186,9 @@ TEST_F(PulseServerTest, ACueReachesTheSinkAsSound) {
 TEST_F(PulseServerTest, RestingAndSoundOffLeaveTheServerWithNoStreamOfOurs) {
     SoundPlayer player;
     player.Prepare();
+    // A wave that is not there plays nothing; the player has dealt with it
+    // only after the preparation that came first.
+    player.PlaySync((dir_ / "missing.wav").string());
     EXPECT_EQ(Listed("sink-inputs"), "") << "a stream before any cue";
     EXPECT_EQ(Listed("clients").find("VORLEK"), std::string::npos) << Listed("clients");
     player.PlayAsync(Tone("long.wav", 2000));
@@ -186,6 +204,90 @@ TEST_F(PulseServerTest, RestingAndSoundOffLeaveTheServerWithNoStreamOfOurs) {
     player.Release();
     EXPECT_TRUE(WaitUntil([&] { return Listed("sink-inputs").empty() && Listed("clients").find("VORLEK") == std::string::npos; }))
         << Listed("sink-inputs") << Listed("clients");
+}
+
+// The server answers every cue, if only by saying it has played: cues apart
+// by more than the time a server is given to answer keep the one connection.
+TEST_F(PulseServerTest, AServerThatAnswersIsKeptBetweenCues) {
+    const std::string tone = Tone("tone.wav", 50);
+    SoundPlayer player;
+    player.PlaySync(tone);
+    ASSERT_TRUE(WaitUntil([&] { return monitor_->Sound() > 0; })) << "the first cue never sounded";
+    const std::string clients = OurClients();
+    ASSERT_NE(clients, "") << Listed("clients");
+    for (int cue = 0; cue < 2; ++cue) {
+        // Time on purpose: the gap is what is tested.
+        std::this_thread::sleep_for(1500ms);
+        const std::uint64_t before = monitor_->Sound();
+        player.PlaySync(tone);
+        EXPECT_TRUE(WaitUntil([&] { return monitor_->Sound() > before; })) << "cue " << cue << " never sounded";
+    }
+    EXPECT_EQ(OurClients(), clients) << "the player connected again";
+}
+
+// A server that accepts the connection and never answers, as a stalled one
+// does: the player gives it up, says so once and plays nothing, and no call
+// waits for it, nor does the player's end. Nothing else is tried either:
+// SDL's and ALSA's ways would ask the same server.
+class SilentServer {
+  public:
+    explicit SilentServer(const fs::path& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener_ < 0 || bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener_, 16) != 0)
+            return;
+        thread_ = std::thread([this] {
+            for (int connection; (connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+                held_.push_back(connection);
+                ++accepted_;
+            }
+        });
+    }
+    ~SilentServer() {
+        if (listener_ >= 0) shutdown(listener_, SHUT_RDWR);  // ends the accept
+        if (thread_.joinable()) thread_.join();
+        for (const int connection : held_) close(connection);
+        if (listener_ >= 0) close(listener_);
+    }
+    bool Listening() const { return thread_.joinable(); }
+    int Accepted() const { return accepted_; }
+
+  private:
+    int listener_ = -1;
+    std::vector<int> held_;
+    std::atomic<int> accepted_{0};
+    std::thread thread_;
+};
+
+TEST(SilentServerTest, IsGivenUpOnceAndHoldsNothing) {
+    testing::TempFolder folder;
+    const fs::path socket = folder / "native";
+    SilentServer server(socket);
+    ASSERT_TRUE(server.Listening());
+    setenv("PULSE_SERVER", ("unix:" + socket.string()).c_str(), 1);
+    unsetenv("SDL_AUDIODRIVER");
+    const fs::path tone = folder / "tone.wav";
+    sound_test::WriteTone(tone, 200, 22050);
+    const sound_test::StderrToFile said(folder / "said.txt");
+    {
+        SoundPlayer player;
+        player.Prepare({tone.string()});
+        ASSERT_TRUE(WaitUntil([&] { return server.Accepted() > 0; })) << "the player never looked for the server";
+        // Its connection is held unanswered meanwhile: these return, and the
+        // row cue holds the game for its wave's length at most.
+        for (int cue = 0; cue < 3; ++cue) {
+            player.PlayAsync(tone.string());
+            player.PlaySync(tone.string());
+        }
+        EXPECT_TRUE(WaitUntil([&] { return said.Text().find("does not answer") != std::string::npos; })) << said.Text();
+        player.Release();  // looked for again at the next cue, silently
+        player.PlaySync(tone.string());
+    }
+    const std::string text = said.Text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <numbers>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -277,8 +279,9 @@ TEST_F(SoundPlayerTest, FileThatCouldNotBeLoadedIsTakenOnceItChanges) {
     player.PlaySync(path.string());
     EXPECT_EQ(SoundBytes(player), 0u);
 
+    // Read again at the next cue; from then on the row cue waits for it.
     WriteTone(path, 100);
-    EXPECT_GE(Elapsed([&] { player.PlaySync(path.string()); }).count(), 90);
+    EXPECT_TRUE(WaitUntil([&] { return Elapsed([&] { player.PlaySync(path.string()); }).count() >= 90; }));
     EXPECT_GT(SoundBytes(player), 0u);
 }
 
@@ -286,51 +289,69 @@ struct BrokenDevice {
     const char* name;
     const char* driver;
     const char* file;  // where the disk driver is told to write, below the test's folder unless absolute
+    bool opens;        // the device opens, and fails only once it plays
 };
 
 void PrintTo(const BrokenDevice& device, std::ostream* out) { *out << device.name; }
 
 class SoundPlayerWithoutDeviceTest : public SoundPlayerTest, public testing::WithParamInterface<BrokenDevice> {};
 
-TEST_P(SoundPlayerWithoutDeviceTest, EveryCallReturnsAtOnce) {
+// Where no device opens, the row cue does not wait at all; one that fails
+// once it plays holds the game no longer than the wave's own length.
+TEST_P(SoundPlayerWithoutDeviceTest, NoCallWaitsLongerThanTheWave) {
     const BrokenDevice& device = GetParam();
     const fs::path file = fs::path(device.file).is_absolute() ? fs::path(device.file) : dir_ / device.file;
     UseDriver(device.driver, file);
-    const std::string tone = Tone("tone.wav", 500);
+    const std::string tone = Tone("tone.wav", 2000);
 
     SoundPlayer player;
     player.PlayAsync(tone);
-    EXPECT_LT(Elapsed([&] { player.PlaySync(tone); }).count(), 250);
+    EXPECT_LT(Elapsed([&] { player.PlaySync(tone); }).count(), device.opens ? 3000 : 1000);
     player.PlayAsync(tone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SoundPlayerWithoutDeviceTest,
-                         testing::Values(BrokenDevice{"UnknownDriver", "no-such-driver", "played.raw"},
-                                         BrokenDevice{"DeviceThatCannotOpen", "disk", "no-such-folder/played.raw"},
-                                         BrokenDevice{"DeviceThatFailsWhilePlaying", "disk", "/dev/full"}),
+                         testing::Values(BrokenDevice{"UnknownDriver", "no-such-driver", "played.raw", false},
+                                         BrokenDevice{"DeviceThatCannotOpen", "disk", "no-such-folder/played.raw", false},
+                                         BrokenDevice{"DeviceThatFailsWhilePlaying", "disk", "/dev/full", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Where ALSA finds no card it has its own say on standard error; the player
 // is allowed one line. With a card the device opens and nothing is said.
 TEST_F(SoundPlayerTest, SaysAtMostOneLineWhenThereIsNoSound) {
+    const std::string tone = Tone("tone.wav", 50);
     const std::string missing = (dir_ / "missing.wav").string();
     for (const char* driver : {"alsa", "no-such-driver"}) {
         UseDriver(driver, output_);
-        testing::internal::CaptureStderr();
-        {
-            SoundPlayer player;
-            player.PlayAsync(missing);
-            player.PlaySync(missing);
-            player.Release();  // the next cue tries the device again, silently
-            player.PlayAsync(missing);
-        }
-        const std::string said = testing::internal::GetCapturedStderr();
+        const sound_test::StderrToFile captured(dir_ / (std::string(driver) + ".txt"));
+        SoundPlayer player;
+        player.PlayAsync(missing);
+        player.PlaySync(tone);
+        player.PlaySync(missing);
+        const bool failed = WaitUntil([&] { return !captured.Text().empty(); });
+        player.Release();  // the next cue tries the device again, silently
+        player.PlaySync(tone);
+        player.PlayAsync(tone);
+        player.Prepare({tone});
+        player.PlaySync(tone);
+        const std::string said = captured.Text();
         EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << driver << ":\n" << said;
+        if (std::string(driver) == "no-such-driver") {
+            EXPECT_TRUE(failed) << "nothing said of the missing driver";
+        }
     }
 }
 
-std::size_t ThreadCount() {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+// The threads of SDL's that run, by their names.
+std::string SdlThreads() {
+    std::string names;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDL", 0) == 0) names += name + " ";
+    }
+    return names;
 }
 
 // SDL's ALSA driver starts a thread that looks for new cards ten times a
@@ -339,12 +360,11 @@ std::size_t ThreadCount() {
 TEST_F(SoundPlayerTest, NothingKeepsRunningWhereThereIsNoDevice) {
     UseDriver("alsa", output_);
     const std::string tone = Tone("tone.wav", 50);
-    const std::size_t before = ThreadCount();
     SoundPlayer player;
     player.PlaySync(tone);
     if (AudioThreadSwitches() >= 0) GTEST_SKIP() << "this machine has a sound card that ALSA opens";
     player.PlayAsync(tone);
-    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == before; })) << ThreadCount() << " threads, " << before << " before";
+    EXPECT_TRUE(WaitUntil([&] { return SdlThreads().empty(); })) << SdlThreads();
 }
 
 TEST_F(SoundPlayerTest, TheDeviceSleepsWhileNoCueSounds) {
@@ -370,6 +390,79 @@ TEST_F(SoundPlayerTest, AReleasedDeviceOpensAgainAtTheNextCue) {
     const std::string second = Tone("second.wav", 200);
     EXPECT_GE(Elapsed([&] { player.PlaySync(second); }).count(), 180);
 }
+
+// A wave file's header and data: declared says how many data bytes the
+// header claims, which a cut file does not hold.
+void WriteWave(const fs::path& path, std::uint32_t channels, std::uint32_t rate, std::uint32_t bits,
+               std::uint32_t dataBytes, std::uint32_t declared) {
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    sound_test::PutLittleEndian(out, 36 + declared, 4);
+    out.write("WAVEfmt ", 8);
+    sound_test::PutLittleEndian(out, 16, 4);
+    sound_test::PutLittleEndian(out, 1, 2);
+    sound_test::PutLittleEndian(out, channels, 2);
+    sound_test::PutLittleEndian(out, rate, 4);
+    sound_test::PutLittleEndian(out, rate * channels * bits / 8, 4);
+    sound_test::PutLittleEndian(out, channels * bits / 8, 2);
+    sound_test::PutLittleEndian(out, bits, 2);
+    out.write("data", 4);
+    sound_test::PutLittleEndian(out, declared, 4);
+    const std::string data(dataBytes, static_cast<char>(bits == 8 ? 0x90 : 0x10));
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+struct RefusedWave {
+    const char* name;
+    std::uint32_t channels, rate, bits, dataBytes, declared;
+    const char* reason;  // what the line said says of it, in part
+};
+
+void PrintTo(const RefusedWave& wave, std::ostream* out) { *out << wave.name; }
+
+class RefusedWaveTest : public SoundPlayerTest, public testing::WithParamInterface<RefusedWave> {};
+
+// Said once with the file's name and the reason, however often it is asked
+// for, and read again when it changes; the row cue does not wait for it,
+// where the lengths its header gives would hold the game for minutes.
+TEST_P(RefusedWaveTest, IsNamedOnceAndHoldsNothing) {
+    const RefusedWave& wave = GetParam();
+    const fs::path path = dir_ / (std::string(wave.name) + ".wav");
+    WriteWave(path, wave.channels, wave.rate, wave.bits, wave.dataBytes, wave.declared);
+    const std::string tone = Tone("tone.wav", 50);
+    const sound_test::StderrToFile said(dir_ / "said.txt");
+    SoundPlayer player;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_LT(Elapsed([&] { player.PlaySync(path.string()); }).count(), 5000) << "round " << round;
+        player.PlayAsync(path.string());
+        // Written again, later: the player reads it again.
+        const auto written = fs::last_write_time(path);
+        WriteWave(path, wave.channels, wave.rate, wave.bits, wave.dataBytes, wave.declared);
+        fs::last_write_time(path, written + 1s);
+        player.Prepare({path.string()});
+    }
+    // The tone is played after all that came before it.
+    player.PlaySync(tone);
+    ASSERT_TRUE(WaitUntil([&] { return reader_->Sound() > 0; })) << "the tone after the refused wave never sounded";
+    std::istringstream lines(said.Text());
+    int naming = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(path.string()) == std::string::npos) continue;
+        ++naming;
+        EXPECT_NE(line.find(wave.reason), std::string::npos) << line;
+    }
+    EXPECT_EQ(naming, 1) << said.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waves, RefusedWaveTest,
+    testing::Values(RefusedWave{"OneHertz", 1, 1, 8, 600, 600, "rate of 1 Hz"},
+                    RefusedWave{"OneMegahertz", 2, 1000000, 16, 40000, 40000, "rate of 1000000 Hz"},
+                    RefusedWave{"NoChannels", 0, 22050, 16, 4000, 4000, "0 channels"},
+                    RefusedWave{"TwentyFourBits", 1, 22050, 24, 6000, 6000, "24 bits"},
+                    RefusedWave{"TenMinutes", 1, 8000, 8, 8000 * 600, 8000 * 600, "larger than"},
+                    RefusedWave{"Truncated", 1, 22050, 16, 4000, 400000, "cut short"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundPlayerTest, LeavesInterruptAndTerminateToTheProgram) {
     SoundPlayer player;

@@ -1,15 +1,22 @@
-// What the sound tests share: tones written as wave files, and waiting for a
-// condition that the sound system brings about on threads of its own.
+// What the sound tests share: tones written as wave files, standard error
+// caught in a file, and waiting for a condition that the sound system brings
+// about on threads of its own.
 #pragma once
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <numbers>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vorlek::sound_test {
 
@@ -40,6 +47,35 @@ inline void WriteTone(const std::filesystem::path& path, int milliseconds, std::
         PutLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(amplitude * std::sin(phase))), 2);
     }
 }
+
+// Standard error written into a file while it lives, as the player's own
+// thread writes it.
+class StderrToFile {
+  public:
+    explicit StderrToFile(const std::filesystem::path& file) : file_(file) {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        dup2(fd, 2);
+        close(fd);
+    }
+    ~StderrToFile() {
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+    }
+    StderrToFile(const StderrToFile&) = delete;
+    StderrToFile& operator=(const StderrToFile&) = delete;
+    std::string Text() const {
+        std::fflush(stderr);
+        std::ifstream in(file_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+  private:
+    std::filesystem::path file_;
+    int saved_ = -1;
+};
 
 // Whether the condition came true within a generous ceiling, looked at every
 // few milliseconds: the sound system's threads, a server or a pipe bring it

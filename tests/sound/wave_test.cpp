@@ -1,5 +1,6 @@
 // The wave reader: the files it takes, how it brings them to the output's
-// format, and the files it refuses without reading past their end.
+// format, and the files it refuses, with the reason, without reading past
+// their end or converting a sample.
 #include "wave.h"
 
 #include <gtest/gtest.h>
@@ -68,8 +69,8 @@ void PrintTo(const Taken& taken, std::ostream* out) { *out << taken.name; }
 class WaveTaken : public testing::TestWithParam<Taken> {};
 
 TEST_P(WaveTaken, GivesTheSamplesInTheOutputsFormat) {
-    const std::optional<Samples> samples = DecodeWave(GetParam().file, GetParam().to);
-    ASSERT_TRUE(samples.has_value());
+    const Result<Samples> samples = DecodeWave(GetParam().file, GetParam().to);
+    ASSERT_TRUE(samples) << samples.Reason();
     EXPECT_EQ(*samples, GetParam().expected);
 }
 
@@ -86,26 +87,34 @@ INSTANTIATE_TEST_SUITE_P(
               Riff({Chunk("fmt ", Format(2, 8000, 16)), Chunk("data", Samples16({100, 300, -50, -150}))}), {8000, 1},
               {200, -100}},
         Taken{"DoubleRateInterpolates",
-              Riff({Chunk("fmt ", Format(1, 4000, 16)), Chunk("data", Samples16({0, 1000, 2000}))}), {8000, 1},
+              Riff({Chunk("fmt ", Format(1, 8000, 16)), Chunk("data", Samples16({0, 1000, 2000}))}), {16000, 1},
               {0, 500, 1000, 1500, 2000, 2000}},
         Taken{"OtherChunksAndTheirPaddingSkipped",
               Riff({Chunk("LIST", Bytes{1, 2, 3}), Chunk("fmt ", Format(1, 8000, 16)), Chunk("fact", Bytes{0, 0, 0, 0}),
                     Chunk("data", Samples16({7, 8}))}),
               {8000, 1}, {7, 8}},
-        Taken{"DataCutShortKeepsWhatIsThere",
-              Riff({Chunk("fmt ", Format(1, 8000, 16)), Chunk("data", Samples16({5, 6}), 4000)}), {8000, 1}, {5, 6}}),
+        Taken{"HighestRateTaken",
+              Riff({Chunk("fmt ", Format(1, 192000, 16)), Chunk("data", Samples16({0, 960, 1920, 2880, 3840, 4800}))}),
+              {48000, 1}, {0}},
+        Taken{"FiveSecondsTaken", Riff({Chunk("fmt ", Format(1, 8000, 8)), Chunk("data", Bytes(40000, 128))}),
+              {8000, 1}, Samples(40000, 0)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Refused {
     const char* name;
     Bytes file;
+    const char* reason;  // what the reason given says, in part
 };
 
 void PrintTo(const Refused& refused, std::ostream* out) { *out << refused.name; }
 
 class WaveRefused : public testing::TestWithParam<Refused> {};
 
-TEST_P(WaveRefused, GivesNothing) { EXPECT_FALSE(DecodeWave(GetParam().file, {48000, 2}).has_value()); }
+TEST_P(WaveRefused, GivesTheReason) {
+    const Result<Samples> samples = DecodeWave(GetParam().file, {48000, 2});
+    ASSERT_FALSE(samples);
+    EXPECT_NE(samples.Reason().find(GetParam().reason), std::string::npos) << samples.Reason();
+}
 
 Bytes NotRiff() {
     Bytes file = Riff({Chunk("fmt ", Format(1, 8000, 16)), Chunk("data", Samples16({1}))});
@@ -115,16 +124,33 @@ Bytes NotRiff() {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, WaveRefused,
-    testing::Values(Refused{"Empty", {}}, Refused{"NotRiff", NotRiff()},
-                    Refused{"FloatSamples", Riff({Chunk("fmt ", Format(1, 8000, 32, 3)), Chunk("data", Bytes(8))})},
-                    Refused{"TwentyFourBits", Riff({Chunk("fmt ", Format(1, 8000, 24)), Chunk("data", Bytes(6))})},
-                    Refused{"ThreeChannels", Riff({Chunk("fmt ", Format(3, 8000, 16)), Chunk("data", Bytes(12))})},
-                    Refused{"NoRate", Riff({Chunk("fmt ", Format(1, 0, 16)), Chunk("data", Bytes(4))})},
-                    Refused{"DataBeforeFormat", Riff({Chunk("data", Bytes(4)), Chunk("fmt ", Format(1, 8000, 16))})},
-                    Refused{"NoSample", Riff({Chunk("fmt ", Format(1, 8000, 16)), Chunk("data", Bytes{})})},
-                    Refused{"HalfASample", Riff({Chunk("fmt ", Format(1, 8000, 16)), Chunk("data", Bytes{1})})},
-                    Refused{"FormatCutShort", Riff({Chunk("fmt ", Bytes{1, 0, 1, 0})})},
-                    Refused{"NoDataChunk", Riff({Chunk("fmt ", Format(1, 8000, 16))})}),
+    testing::Values(
+        Refused{"Empty", {}, "not a RIFF WAVE"}, Refused{"NotRiff", NotRiff(), "not a RIFF WAVE"},
+        Refused{"FloatSamples", Riff({Chunk("fmt ", Format(1, 8000, 32, 3)), Chunk("data", Bytes(8))}), "not plain PCM"},
+        Refused{"TwentyFourBits", Riff({Chunk("fmt ", Format(1, 8000, 24)), Chunk("data", Bytes(6))}), "24 bits"},
+        Refused{"ThreeChannels", Riff({Chunk("fmt ", Format(3, 8000, 16)), Chunk("data", Bytes(12))}), "3 channels"},
+        Refused{"NoChannels", Riff({Chunk("fmt ", Format(0, 8000, 16)), Chunk("data", Bytes(4))}), "0 channels"},
+        Refused{"NoRate", Riff({Chunk("fmt ", Format(1, 0, 16)), Chunk("data", Bytes(4))}), "rate of 0 Hz"},
+        // The rate that once took 241 MB to convert 600 bytes, or more than
+        // there is for 2 MiB; and one far above what a card plays.
+        Refused{"OneHertz", Riff({Chunk("fmt ", Format(1, 1, 8)), Chunk("data", Bytes(600, 128))}), "rate of 1 Hz"},
+        Refused{"OneMegahertz", Riff({Chunk("fmt ", Format(2, 1000000, 16)), Chunk("data", Bytes(4000))}),
+                "rate of 1000000 Hz"},
+        Refused{"BelowLowestRate", Riff({Chunk("fmt ", Format(1, 7999, 16)), Chunk("data", Bytes(4))}), "7999 Hz"},
+        Refused{"AboveHighestRate", Riff({Chunk("fmt ", Format(1, 192001, 16)), Chunk("data", Bytes(4))}),
+                "192001 Hz"},
+        Refused{"TenMinutes", Riff({Chunk("fmt ", Format(1, 8000, 8)), Chunk("data", Bytes(8000 * 600, 128))}),
+                "lasts 600.0 s"},
+        Refused{"JustOverFiveSeconds", Riff({Chunk("fmt ", Format(1, 8000, 8)), Chunk("data", Bytes(40001, 128))}),
+                "lasts 5.0 s"},
+        Refused{"DataCutShort", Riff({Chunk("fmt ", Format(1, 8000, 16)), Chunk("data", Samples16({5, 6}), 4000)}),
+                "cut short"},
+        Refused{"DataBeforeFormat", Riff({Chunk("data", Bytes(4)), Chunk("fmt ", Format(1, 8000, 16))}),
+                "before their format"},
+        Refused{"NoSample", Riff({Chunk("fmt ", Format(1, 8000, 16)), Chunk("data", Bytes{})}), "no sample"},
+        Refused{"HalfASample", Riff({Chunk("fmt ", Format(1, 8000, 16)), Chunk("data", Bytes{1})}), "no sample"},
+        Refused{"FormatCutShort", Riff({Chunk("fmt ", Bytes{1, 0, 1, 0})}), "format chunk is cut short"},
+        Refused{"NoDataChunk", Riff({Chunk("fmt ", Format(1, 8000, 16))}), "no data chunk"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -179,6 +179,46 @@ TEST_F(HighScoreWindowTest, AnEntryThatCannotBeSavedStaysOnTheWindowUntilTryAgai
     EXPECT_TRUE(FileBytes().starts_with(Records({{"Dee", "10"}}))) << FileBytes();
 }
 
+// One Return is one OK, wherever in the window the keyboard is: with a table
+// that cannot be saved, it shows one box, not two. The box has the keyboard:
+// Escape gives the entry back to the window, Enter tries again, and never is
+// there more than one box at a time.
+TEST_F(HighScoreWindowTest, OneReturnIsOneOkAndTheFailedSaveBoxTakesTheKeys) {
+    std::filesystem::create_directory(ScoresFile());  // no file can replace a folder
+    EndAGame();
+    QPointer<HighScoreWindow> window = Window();
+    ASSERT_NE(window, nullptr);
+    const auto boxes = [&] {
+        int open = 0;
+        for (QMessageBox* box : window->findChildren<QMessageBox*>()) open += box->isVisible() ? 1 : 0;
+        return open;
+    };
+    // Where a key goes on the desktop: to the focus of the active window.
+    const auto press = [](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Enter");
+        window->NameBox().setFocus();
+        QTest::keyClick(&window->NameBox(), key);
+        ASSERT_EQ(boxes(), 1) << "one key, one OK";
+        QMessageBox* box = window->findChild<QMessageBox*>();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 10000))
+            << "the box takes the keyboard";
+        press(Qt::Key_Return);  // Try again, which fails again: one box again
+        DeleteClosedWindows();
+        EXPECT_EQ(boxes(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window->findChild<QMessageBox*>(); }, 10000));
+        press(Qt::Key_Escape);
+        DeleteClosedWindows();
+        EXPECT_EQ(boxes(), 0);
+        ASSERT_EQ(Window(), window) << "Escape closes the box, not the entry";
+        EXPECT_TRUE(window->NameBox().isVisible());
+    }
+}
+
 TEST_F(HighScoreWindowTest, ClosingTheMainWindowEndsTheProgramWhateverBoxIsOpen) {
     std::filesystem::create_directory(ScoresFile());
     EndAGame();

@@ -201,6 +201,26 @@ TEST_P(RecordedEventsTest, IsRecordedAndReplaysToTheSameEnd) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, RecordedEventsTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<EventCase>& info) { return info.param.name; });
 
+// A key is one event: Return or Enter in the name box is one OK in the
+// recording, which replays to the same end.
+TEST_F(RecordedEventsTest, OneReturnInTheNameBoxIsOneOk) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        EndTheGame();
+        if (HasFatalFailure()) return;
+        QTest::keyClicks(&Scores().NameBox(), "Ann");
+        QTest::keyClick(&Scores().NameBox(), key);
+    }
+    Trigger(MenuItem::Exit);
+    const std::string text = Text();
+    std::size_t oks = 0;
+    for (std::size_t at = 0; (at = ("\n" + text).find("\nok\n", at)) != std::string::npos; ++at) ++oks;
+    EXPECT_EQ(oks, 2u) << text;
+    QProcess check;
+    check.start(VORLEK_SCRIPT_PROGRAM, {"--check", QString::fromStdString(File().string())});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.readAllStandardOutput().toStdString(), "replay matches\n") << text;
+}
+
 // Each cue's wave is there for the program to play: a cue with no wave, or a
 // wave that the asset generator does not make, fails here by its name.
 TEST(WaveFiles, EveryCueHasItsWaveBesideTheProgramAndInTheAssets) {

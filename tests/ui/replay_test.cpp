@@ -2,6 +2,7 @@
 // headless runner and in the window; a recording killed half way still
 // replays up to its last event.
 #include <signal.h>
+#include <string.h>
 #include <sys/resource.h>
 
 #include <sys/stat.h>
@@ -489,7 +490,8 @@ TEST(CommandLine, HelpNamesTheTableTheOptionsChooseByItsOwnBytes) {
     EXPECT_TRUE(out.contains("High scores: " + name + "\n")) << out.toStdString();
 }
 
-// The scratch folders of a check and of a replay go with a SIGTERM or SIGINT.
+// The scratch folders of a check and of a replay go with a SIGTERM, SIGINT or
+// SIGHUP (the terminal that started it closes).
 TEST(ScratchFolders, GoWhenTheProgramIsToldToEnd) {
     const QTemporaryDir dir;
     const std::filesystem::path folder = dir.path().toStdString();
@@ -515,7 +517,10 @@ TEST(ScratchFolders, GoWhenTheProgramIsToldToEnd) {
     const QString recording = QString::fromStdString((folder / "long.vorlek").string());
     for (const Case& c : {Case{VORLEK_SCRIPT_PROGRAM, {"--check", recording}, SIGTERM},
                           Case{VORLEK_SCRIPT_PROGRAM, {"--check", recording}, SIGINT},
-                          Case{VORLEK_PROGRAM, {"--replay", recording}, SIGTERM}}) {
+                          Case{VORLEK_SCRIPT_PROGRAM, {"--check", recording}, SIGHUP},
+                          Case{VORLEK_PROGRAM, {"--replay", recording}, SIGTERM},
+                          Case{VORLEK_PROGRAM, {"--replay", recording}, SIGHUP}}) {
+        SCOPED_TRACE(c.program.toStdString() + " " + strsignal(c.signal));
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("TMPDIR", QString::fromStdString((folder / "tmp").string()));

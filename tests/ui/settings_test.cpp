@@ -1,7 +1,15 @@
 // The player's choices are kept between runs, per user, and nothing in the
 // settings file can stop the game from starting: a file that is missing,
 // garbled or cannot be written leaves the fresh marks.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +21,7 @@
 #include <QTest>
 
 #include "settings.h"
+#include "vorlek/score_store.h"
 #include "vorlek/script_names.h"
 #include "program_files.h"
 #include "window_fixture.h"
@@ -120,6 +129,152 @@ TEST(SettingsStore, TheUsersOwnFileIsInTheXdgConfigFolder) {
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     ASSERT_FALSE(config.isEmpty());
     EXPECT_EQ(SettingsStore().File(), config + "/vorlek/vorlek.ini");
+}
+
+// Sets the variables of one case and puts them back as they were.
+class Environment {
+  public:
+    Environment(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* before = std::getenv(name);
+            saved_.push_back({name, before != nullptr ? std::optional<std::string>(before) : std::nullopt});
+            if (value != nullptr) {
+                ::setenv(name, value, 1);
+            } else {
+                ::unsetenv(name);
+            }
+        }
+    }
+    ~Environment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                ::setenv(name, value->c_str(), 1);
+            } else {
+                ::unsetenv(name);
+            }
+        }
+    }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+  private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// A relative XDG_CONFIG_HOME is passed over, as the XDG rules say, and the
+// home is the one the scores use: HOME where it is absolute, else the
+// password database's, never the root folder.
+TEST(SettingsStore, TheUsersFileFollowsTheXdgRulesAndTheHomeOfTheScores) {
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    const QString own = QString(user->pw_dir) + "/.config/vorlek/vorlek.ini";
+    struct Case {
+        const char* config;  // nullptr: not set
+        const char* home;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"/somewhere/config", "/home/ann", "/somewhere/config/vorlek/vorlek.ini"},
+        {"relcfg", "/home/ann", "/home/ann/.config/vorlek/vorlek.ini"},
+        {"", "/home/ann", "/home/ann/.config/vorlek/vorlek.ini"},
+        {nullptr, "/home/ann", "/home/ann/.config/vorlek/vorlek.ini"},
+        {nullptr, nullptr, own},
+        {"relcfg", "relative/home", own},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("XDG_CONFIG_HOME=") + (c.config ? c.config : "(unset)") +
+                     " HOME=" + (c.home ? c.home : "(unset)"));
+        const Environment environment{{"XDG_CONFIG_HOME", c.config}, {"HOME", c.home}};
+        EXPECT_EQ(SettingsStore().File(), c.expected);
+    }
+}
+
+// Files at the settings' name that are not the program's to write: the
+// user's notes, a link (to notes, even to settings), random bytes, a file
+// far larger than settings can be. Each gives the fresh start, and neither
+// it nor what it leads to is written; a save says why.
+TEST(SettingsStore, AFileThatIsNotTheProgramsSettingsIsLeftAsItIs) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& file)> make;
+        const char* reason;
+    };
+    const auto write = [](const std::filesystem::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    };
+    const Case cases[] = {
+        {"notes with a comment and a line without '='",
+         [&](const std::filesystem::path& file) { write(file, "; mine\n[options]\nsound=false\nbuy milk\n"); },
+         "not a settings file the program wrote"},
+        {"a link to notes two folders up",
+         [&](const std::filesystem::path& file) {
+             write(file.parent_path().parent_path().parent_path() / "notes.txt", "[options]\nsound=false\n");
+             std::filesystem::create_symlink("../../notes.txt", file);
+         },
+         "a symbolic link"},
+        {"200 KB of random bytes",
+         [&](const std::filesystem::path& file) {
+             std::string bytes(200 * 1024, '\0');
+             std::uint32_t state = 12345;
+             for (char& byte : bytes) byte = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
+             write(file, bytes);
+         },
+         "larger than any settings file"},
+        {"47 MB",
+         [&](const std::filesystem::path& file) {
+             write(file, "[options]\nsound=false\n");
+             std::filesystem::resize_file(file, 47u << 20);
+         },
+         "larger than any settings file"},
+    };
+    Preferences changed;
+    changed.marks = MarksAfter({MenuItem::AllLevels});
+    changed.lastName = "Ann";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const std::filesystem::path folder = std::filesystem::path(dir.path().toStdString()) / "a" / "b";
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / "vorlek.ini";
+        c.make(file);
+        const auto snapshot = [&] {
+            std::string all;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path().toStdString())) {
+                struct stat status {};
+                ::lstat(entry.path().c_str(), &status);
+                all += entry.path().string() + " " + std::to_string(status.st_ino) + " " + std::to_string(status.st_size) +
+                       " " + std::to_string(status.st_mtim.tv_nsec) + "\n";
+            }
+            return all;
+        };
+        const std::string before = snapshot();
+        const SettingsStore store(QString::fromStdString(file.string()));
+        EXPECT_EQ(store.Load(), Preferences{});
+        const Result<void> saved = store.Save(changed);
+        ASSERT_FALSE(saved);
+        EXPECT_NE(saved.Reason().find(c.reason), std::string::npos) << saved.Reason();
+        EXPECT_NE(saved.Reason().find("left as it is"), std::string::npos) << saved.Reason();
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// A save writes a new file and puts it in the old one's place: never half a
+// file, never a file left beside it.
+TEST(SettingsStore, ASaveReplacesTheFileWholeAndLeavesNothingElse) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("vorlek.ini");
+    const SettingsStore store(file);
+    Preferences preferences;
+    ASSERT_TRUE(store.Save(preferences));
+    struct stat first {};
+    ASSERT_EQ(::stat(file.toLocal8Bit().constData(), &first), 0);
+    preferences.lastName = "Bo";
+    ASSERT_TRUE(store.Save(preferences));
+    struct stat second {};
+    ASSERT_EQ(::stat(file.toLocal8Bit().constData(), &second), 0);
+    EXPECT_NE(first.st_ino, second.st_ino) << "a new file in the old one's place";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"vorlek.ini"});
+    EXPECT_EQ(store.Load(), preferences);
 }
 
 class KeptSettingsTest : public WindowFixture {

@@ -113,6 +113,23 @@ TEST_F(StageTest, F11AndEscapeEnterAndLeaveGivingBackTheSizeAndPlaceAndTheChoice
         << "the place it had before, as it was left at the last start";
 }
 
+TEST_F(StageTest, AMaximisedWindowIsMaximisedAgainAfterFullScreenAndAtTheNextStart) {
+    window_->showMaximized();
+    ASSERT_TRUE(window_->isMaximized());
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_.get(), Qt::Key_F11);
+    ASSERT_TRUE(window_->isFullScreen());
+    QTest::keyClick(window_.get(), Qt::Key_F11);
+    EXPECT_TRUE(window_->isMaximized()) << "left full screen as it entered it";
+    window_->close();
+    EXPECT_TRUE(SettingsStore(SettingsFile()).Load().maximised);
+    window_.reset();
+    window_ = std::make_unique<MainWindow>(Hooks());
+    window_->ShowAsKept();
+    EXPECT_TRUE(window_->isMaximized());
+}
+
 TEST_F(StageTest, TheSizeAndPlaceAreKeptWhereTheyStillFitTheScreen) {
     const QRect screen = window_->screen()->availableGeometry();
     struct Case {

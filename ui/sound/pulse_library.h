@@ -17,11 +17,12 @@ namespace vorlek {
 #define VORLEK_PULSE_FUNCTIONS(X)                                                                   \
     X(pa_threaded_mainloop_new) X(pa_threaded_mainloop_free) X(pa_threaded_mainloop_start)         \
     X(pa_threaded_mainloop_stop) X(pa_threaded_mainloop_lock) X(pa_threaded_mainloop_unlock)       \
-    X(pa_threaded_mainloop_wait) X(pa_threaded_mainloop_signal) X(pa_threaded_mainloop_get_api)    \
+    X(pa_threaded_mainloop_get_api)                                                                 \
     X(pa_threaded_mainloop_set_name) X(pa_context_new) X(pa_context_set_state_callback)            \
     X(pa_context_connect) X(pa_context_get_state) X(pa_context_disconnect) X(pa_context_unref)     \
     X(pa_context_errno) X(pa_context_get_server_info) X(pa_stream_new) X(pa_stream_set_state_callback) \
     X(pa_stream_connect_playback) X(pa_stream_get_state) X(pa_stream_write) X(pa_stream_cork)      \
+    X(pa_stream_set_underflow_callback)                                                             \
     X(pa_stream_flush) X(pa_stream_drain) X(pa_stream_disconnect) X(pa_stream_unref)               \
     X(pa_operation_unref) X(pa_operation_cancel) X(pa_operation_get_state) X(pa_strerror)
 

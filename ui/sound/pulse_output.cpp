@@ -1,11 +1,14 @@
-// Cues through one playback stream on the session's sound server, corked while
-// no cue sounds: a corked stream costs the server little, where one left
-// playing silence keeps it mixing and waking. The player closes the
-// connection when the cues pause.
-#include <algorithm>
+// Cues through one playback stream on the session's sound server, in the way
+// that costs that server least (measured with bench/sound_floor.cpp):
+// PulseAudio's stream is kept playing, each cue written into it, and it runs
+// dry between cues, which takes one message a cue each way; PipeWire's layer
+// spends many times more on such a stream than on one corked between cues,
+// which is what it gets. The player closes the connection when the cues
+// pause. Every wait for the server is bounded: one that does not answer in
+// time is taken to have stalled, and the output stops working.
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "output.h"
@@ -30,15 +33,16 @@ class PulseOutput final : public SoundOutput {
     PulseOutput(const PulseOutput&) = delete;
     PulseOutput& operator=(const PulseOutput&) = delete;
 
-    bool Connect(std::string& failure);
+    bool Connect(std::string& failure, bool& stalled);
 
     PcmFormat Format() const override { return format_; }
-    std::uint64_t Start(const Samples& samples) override;
-    void Await(std::uint64_t number, SoundClock::time_point giveUp) override;
+    bool Start(const Samples& samples) override;
     bool Works() const override;
+    bool Post(const Samples& samples) override;
 
   private:
-    // Guards taken on the caller's thread around every call into the library.
+    // Taken around every call into the library. The loop's thread holds it
+    // only while it handles what came from the server, never while it waits.
     struct Locked {
         const PulseOutput& output;
         explicit Locked(const PulseOutput& locked) : output(locked) {
@@ -52,38 +56,51 @@ class PulseOutput final : public SoundOutput {
     static void ContextChanged(pa_context* context, void* self);
     static void StreamChanged(pa_stream* stream, void* self);
     static void Drained(pa_stream* stream, int success, void* self);
+    static void RanDry(pa_stream* stream, void* self);
+    static void PostedCue(pa_mainloop_api* api, pa_defer_event* event, void* self);
     static void ServerInfo(pa_context* context, const pa_server_info* info, void* self);
 
+    // With the loop locked: waits, unlocked meanwhile, until done() or the
+    // server's time is up; false then.
+    template <typename Done>
+    bool AwaitServer(Done done);
+    void Heard();  // from the loop's thread: something came from the server
+    bool Write(const Samples& samples);  // with the loop locked and the stream taken
     bool TakeStream();  // with the loop locked
     void DropStream();  // with the loop locked
     void CancelDrain();  // with the loop locked
     void Forget(pa_operation* operation) const { if (operation != nullptr) pa_.pa_operation_unref(operation); }
     void MarkBroken();
-    void MarkFinished();
 
     const PulseLibrary& pa_;
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;    // taken at the first cue
-    pa_operation* drain_ = nullptr;  // tells when the cue sounding has played
+    // Corked between cues, or kept playing.
+    bool corking_ = true;
+    pa_operation* drain_ = nullptr;  // corking: tells when the cue sounding has played
+    bool dryAwaited_ = false;        // kept playing: the server is to tell when the cue has run out
+    SoundClock::time_point answerDue_{};  // by when the server should have told either
+    SoundClock::time_point soundingUntil_{};  // kept playing: when the last cue will have run out
     bool corked_ = true;
+    pa_defer_event* posting_ = nullptr;  // runs on the loop's thread to start posted_
+    const Samples* posted_ = nullptr;
     PcmFormat format_;
     bool infoReceived_ = false;
 
-    // What Await waits on, set from the loop's thread.
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::uint64_t started_ = 0;
-    std::uint64_t finished_ = 0;
-    SoundClock::time_point endsAt_{};  // when the last cue started will have been heard whole
+    std::condition_variable heard_;
+    std::uint64_t heardCount_ = 0;  // what came from the server so far
     bool broken_ = false;
 };
 
 PulseOutput::~PulseOutput() {
     if (loop_ == nullptr) return;
     {
+        // Nothing here waits for the server: disconnecting only closes the socket.
         const Locked locked(*this);
         DropStream();
+        if (posting_ != nullptr) pa_.pa_threaded_mainloop_get_api(loop_)->defer_free(posting_);
         if (context_ != nullptr) {
             pa_.pa_context_set_state_callback(context_, nullptr, nullptr);
             pa_.pa_context_disconnect(context_);
@@ -94,7 +111,31 @@ PulseOutput::~PulseOutput() {
     pa_.pa_threaded_mainloop_free(loop_);
 }
 
-bool PulseOutput::Connect(std::string& failure) {
+template <typename Done>
+bool PulseOutput::AwaitServer(Done done) {
+    const SoundClock::time_point giveUp = SoundClock::now() + kServerAnswersWithin;
+    while (!done()) {
+        std::unique_lock lock(mutex_);
+        const std::uint64_t seen = heardCount_;
+        // The loop's thread can only report once the lock is given back.
+        pa_.pa_threaded_mainloop_unlock(loop_);
+        const bool answered = heard_.wait_until(lock, giveUp, [&] { return heardCount_ != seen; });
+        lock.unlock();
+        pa_.pa_threaded_mainloop_lock(loop_);
+        if (!answered && !done()) return false;
+    }
+    return true;
+}
+
+void PulseOutput::Heard() {
+    {
+        const std::lock_guard lock(mutex_);
+        ++heardCount_;
+    }
+    heard_.notify_all();
+}
+
+bool PulseOutput::Connect(std::string& failure, bool& stalled) {
     loop_ = pa_.pa_threaded_mainloop_new();
     if (loop_ == nullptr) {
         failure = "libpulse could not make its loop";
@@ -114,22 +155,35 @@ bool PulseOutput::Connect(std::string& failure) {
         return false;
     }
     const Locked locked(*this);
-    pa_context_state_t state;
-    while ((state = pa_.pa_context_get_state(context_)) != PA_CONTEXT_READY) {
-        if (!PA_CONTEXT_IS_GOOD(state)) {
-            failure = std::string("no sound server: ") + pa_.pa_strerror(pa_.pa_context_errno(context_));
-            return false;
-        }
-        pa_.pa_threaded_mainloop_wait(loop_);
+    const auto settled = [&] {
+        const pa_context_state_t state = pa_.pa_context_get_state(context_);
+        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+    };
+    const std::string slow = "the sound server does not answer within " +
+                             std::to_string(kServerAnswersWithin.count()) + " ms";
+    if (!AwaitServer(settled)) {
+        failure = slow;
+        stalled = true;
+        return false;
+    }
+    if (pa_.pa_context_get_state(context_) != PA_CONTEXT_READY) {
+        failure = std::string("no sound server: ") + pa_.pa_strerror(pa_.pa_context_errno(context_));
+        return false;
     }
     // The cues are played at the server's own rate, which its sinks are most
     // likely to run at, so that it resamples nothing.
     pa_operation* info = pa_.pa_context_get_server_info(context_, &ServerInfo, this);
-    while (info != nullptr && pa_.pa_operation_get_state(info) == PA_OPERATION_RUNNING)
-        pa_.pa_threaded_mainloop_wait(loop_);
+    const bool answered =
+        info != nullptr && AwaitServer([&] { return pa_.pa_operation_get_state(info) != PA_OPERATION_RUNNING; });
+    if (info != nullptr && !answered) pa_.pa_operation_cancel(info);
     Forget(info);
+    if (!answered && info != nullptr) {
+        failure = slow;
+        stalled = true;
+        return false;
+    }
     if (!infoReceived_) {
-        failure = std::string("the sound server does not answer: ") + pa_.pa_strerror(pa_.pa_context_errno(context_));
+        failure = std::string("the sound server gives no format: ") + pa_.pa_strerror(pa_.pa_context_errno(context_));
         return false;
     }
     return true;
@@ -138,13 +192,13 @@ bool PulseOutput::Connect(std::string& failure) {
 void PulseOutput::ContextChanged(pa_context*, void* self) {
     auto& output = *static_cast<PulseOutput*>(self);
     if (!PA_CONTEXT_IS_GOOD(output.pa_.pa_context_get_state(output.context_))) output.MarkBroken();
-    output.pa_.pa_threaded_mainloop_signal(output.loop_, 0);
+    output.Heard();
 }
 
 void PulseOutput::StreamChanged(pa_stream* stream, void* self) {
     auto& output = *static_cast<PulseOutput*>(self);
     if (!PA_STREAM_IS_GOOD(output.pa_.pa_stream_get_state(stream))) output.MarkBroken();
-    output.pa_.pa_threaded_mainloop_signal(output.loop_, 0);
+    output.Heard();
 }
 
 void PulseOutput::ServerInfo(pa_context*, const pa_server_info* info, void* self) {
@@ -153,8 +207,11 @@ void PulseOutput::ServerInfo(pa_context*, const pa_server_info* info, void* self
         output.format_.rate = static_cast<int>(info->sample_spec.rate);
         output.format_.channels = info->sample_spec.channels == 1 ? 1 : 2;
         output.infoReceived_ = true;
+        // PipeWire's layer names itself "PulseAudio (on PipeWire ...)"; any
+        // server but PulseAudio's own gets the corked stream.
+        output.corking_ = info->server_name == nullptr || std::strcmp(info->server_name, "pulseaudio") != 0;
     }
-    output.pa_.pa_threaded_mainloop_signal(output.loop_, 0);
+    output.Heard();
 }
 
 // The cue has played: the stream is corked until the next one.
@@ -163,23 +220,18 @@ void PulseOutput::Drained(pa_stream* stream, int, void* self) {
     output.Forget(std::exchange(output.drain_, nullptr));
     output.Forget(output.pa_.pa_stream_cork(stream, 1, nullptr, nullptr));
     output.corked_ = true;
-    output.MarkFinished();
+    output.Heard();
+}
+
+void PulseOutput::RanDry(pa_stream*, void* self) {
+    auto& output = *static_cast<PulseOutput*>(self);
+    output.dryAwaited_ = false;
+    output.Heard();
 }
 
 void PulseOutput::MarkBroken() {
-    {
-        const std::lock_guard lock(mutex_);
-        broken_ = true;
-    }
-    changed_.notify_all();
-}
-
-void PulseOutput::MarkFinished() {
-    {
-        const std::lock_guard lock(mutex_);
-        finished_ = started_;
-    }
-    changed_.notify_all();
+    const std::lock_guard lock(mutex_);
+    broken_ = true;
 }
 
 bool PulseOutput::TakeStream() {
@@ -189,25 +241,27 @@ bool PulseOutput::TakeStream() {
     stream_ = pa_.pa_stream_new(context_, "Cues", &samples, nullptr);
     if (stream_ == nullptr) return false;
     pa_.pa_stream_set_state_callback(stream_, &StreamChanged, this);
+    if (!corking_) pa_.pa_stream_set_underflow_callback(stream_, &RanDry, this);
     const auto buffer = static_cast<std::uint32_t>(format_.BytesPerSecond() * kBufferMilliseconds / 1000);
     // No prebuffering: a cue starts with its first bytes, and the stream
     // plays on through the end of one instead of waiting to refill.
     const pa_buffer_attr attributes{static_cast<std::uint32_t>(-1), buffer, 0, static_cast<std::uint32_t>(-1),
                                     static_cast<std::uint32_t>(-1)};
-    if (pa_.pa_stream_connect_playback(stream_, nullptr, &attributes, PA_STREAM_START_CORKED, nullptr, nullptr) < 0) {
+    if (pa_.pa_stream_connect_playback(stream_, nullptr, &attributes,
+                                       corking_ ? PA_STREAM_START_CORKED : PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
         DropStream();
         return false;
     }
-    corked_ = true;
-    pa_stream_state_t state;
-    while ((state = pa_.pa_stream_get_state(stream_)) != PA_STREAM_READY) {
-        if (!PA_STREAM_IS_GOOD(state)) {
-            DropStream();
-            return false;
-        }
-        pa_.pa_threaded_mainloop_wait(loop_);
-    }
-    return true;
+    corked_ = corking_;
+    dryAwaited_ = false;
+    const bool settled = AwaitServer([&] {
+        const pa_stream_state_t state = pa_.pa_stream_get_state(stream_);
+        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+    });
+    if (settled && pa_.pa_stream_get_state(stream_) == PA_STREAM_READY) return true;
+    if (!settled) MarkBroken();
+    DropStream();
+    return false;
 }
 
 // The cue cut short is never told it has played; no one waits on it.
@@ -221,41 +275,77 @@ void PulseOutput::DropStream() {
     CancelDrain();
     if (stream_ == nullptr) return;
     pa_.pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_.pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
     pa_.pa_stream_disconnect(stream_);
     pa_.pa_stream_unref(std::exchange(stream_, nullptr));
     corked_ = true;
 }
 
-std::uint64_t PulseOutput::Start(const Samples& samples) {
+bool PulseOutput::Start(const Samples& samples) {
     const Locked locked(*this);
-    if (!Works() || !TakeStream()) return 0;
+    if (!Works() || !TakeStream()) return false;
+    if (posting_ == nullptr) {
+        pa_mainloop_api* api = pa_.pa_threaded_mainloop_get_api(loop_);
+        posting_ = api->defer_new(api, &PostedCue, this);
+        if (posting_ != nullptr) api->defer_enable(posting_, 0);
+    }
+    posted_ = nullptr;  // this cue replaces one posted and not yet started
+    return Write(samples);
+}
+
+// Once the stream is there, a cue takes no wait for the server: the loop's
+// thread, which wakes to send it anyway, writes it, and no other thread need
+// wake for it.
+bool PulseOutput::Post(const Samples& samples) {
+    const Locked locked(*this);
+    if (!Works() || stream_ == nullptr || posting_ == nullptr) return false;
+    posted_ = &samples;
+    pa_.pa_threaded_mainloop_get_api(loop_)->defer_enable(posting_, 1);
+    return true;
+}
+
+void PulseOutput::PostedCue(pa_mainloop_api* api, pa_defer_event* event, void* self) {
+    auto& output = *static_cast<PulseOutput*>(self);
+    api->defer_enable(event, 0);
+    const Samples* samples = std::exchange(output.posted_, nullptr);
+    if (samples != nullptr && output.stream_ != nullptr && output.Works()) output.Write(*samples);
+}
+
+bool PulseOutput::Write(const Samples& samples) {
+    const SoundClock::time_point now = SoundClock::now();
+    // A cue the server has not told played, well after it would have, tells
+    // of a server that stopped answering: what is written now would only
+    // pile up in the program.
+    if ((drain_ != nullptr || dryAwaited_) && now > answerDue_) MarkBroken();
+    if (!Works()) return false;
+    const std::size_t bytes = samples.size() * sizeof(std::int16_t);
+    if (!corking_) {
+        // Written where the server reads next, so that it sounds at once
+        // however long the stream has run dry; what is left of a cue still
+        // sounding is thrown away first.
+        if (now < soundingUntil_) Forget(pa_.pa_stream_flush(stream_, nullptr, nullptr));
+        if (pa_.pa_stream_write(stream_, samples.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE_ON_READ) < 0) {
+            MarkBroken();
+            return false;
+        }
+        dryAwaited_ = true;
+        soundingUntil_ = now + format_.Length(bytes);
+        answerDue_ = soundingUntil_ + kServerAnswersWithin;
+        return true;
+    }
     CancelDrain();
     if (!corked_) Forget(pa_.pa_stream_flush(stream_, nullptr, nullptr));
-    if (pa_.pa_stream_write(stream_, samples.data(), samples.size() * sizeof(std::int16_t), nullptr, 0,
-                            PA_SEEK_RELATIVE) < 0) {
+    if (pa_.pa_stream_write(stream_, samples.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
         MarkBroken();
-        return 0;
+        return false;
     }
     if (corked_) {
         Forget(pa_.pa_stream_cork(stream_, 0, nullptr, nullptr));
         corked_ = false;
     }
     drain_ = pa_.pa_stream_drain(stream_, &Drained, this);
-    const std::lock_guard lock(mutex_);
-    endsAt_ = SoundClock::now() + format_.Length(samples.size() * sizeof(std::int16_t));
-    return ++started_;
-}
-
-// The server tells when the sink has taken the cue's last sample, which a
-// sink with a long buffer does well before it is heard: the cue's own length
-// from its start is waited for too.
-void PulseOutput::Await(std::uint64_t number, SoundClock::time_point giveUp) {
-    std::unique_lock lock(mutex_);
-    changed_.wait_until(lock, giveUp, [&] { return finished_ >= number || broken_; });
-    const SoundClock::time_point heard = std::min(endsAt_, giveUp);
-    const bool taken = finished_ >= number && !broken_;
-    lock.unlock();
-    if (taken) std::this_thread::sleep_until(heard);
+    answerDue_ = now + format_.Length(bytes) + kServerAnswersWithin;
+    return true;
 }
 
 bool PulseOutput::Works() const {
@@ -265,12 +355,13 @@ bool PulseOutput::Works() const {
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> OpenPulseOutput(std::string& failure) {
-    const PulseLibrary* pulse = LoadPulseLibrary(failure);
-    if (pulse == nullptr) return nullptr;
+OpenedOutput OpenPulseOutput() {
+    OpenedOutput opened;
+    const PulseLibrary* pulse = LoadPulseLibrary(opened.failure);
+    if (pulse == nullptr) return opened;
     auto output = std::make_unique<PulseOutput>(*pulse);
-    if (!output->Connect(failure)) return nullptr;
-    return output;
+    if (output->Connect(opened.failure, opened.stalled)) opened.output = std::move(output);
+    return opened;
 }
 
 }  // namespace vorlek

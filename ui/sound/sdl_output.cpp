@@ -6,10 +6,10 @@
 // for new cards ten times a second as long as SDL's audio is up.
 #include <algorithm>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <dlfcn.h>
 
@@ -44,12 +44,11 @@ void QuietenAlsa() {
 // What the caller and the device's thread share, for one opening of the device.
 struct Channel {
     std::mutex mutex;
-    std::condition_variable changed;  // a cue was handed over or delivered, or the device closes
+    std::condition_variable changed;  // a cue was handed over, or the device closes
     const Samples* sounding = nullptr;  // null: nothing left to deliver
     std::size_t delivered = 0;          // bytes of it handed to the device
-    std::uint64_t started = 0;          // cues handed over so far
-    std::uint64_t finished = 0;         // the last cue whose every sample was handed to the device
-    SoundClock::time_point silentAt{};  // when the device will have played what it was handed
+    SoundClock::time_point endsAt{};    // when the cue sounding should have been heard whole
+    const Samples* next = nullptr;      // to follow the cue sounding, whose time is up
     bool closing = false;
 
     static void Fill(void* channel, Uint8* stream, int length);
@@ -83,17 +82,16 @@ void Channel::Fill(void* channel, Uint8* stream, int length) {
     std::unique_lock lock(shared.mutex);
     shared.changed.wait(lock, [&] { return shared.sounding != nullptr || shared.closing; });
     std::size_t taken = 0;
-    if (shared.sounding != nullptr) {
+    while (shared.sounding != nullptr && taken < bytes) {
         const auto* samples = reinterpret_cast<const Uint8*>(shared.sounding->data());
         const std::size_t size = shared.sounding->size() * sizeof(std::int16_t);
-        taken = std::min(bytes, size - shared.delivered);
-        std::memcpy(stream, samples + shared.delivered, taken);
-        shared.delivered += taken;
+        const std::size_t part = std::min(bytes - taken, size - shared.delivered);
+        std::memcpy(stream + taken, samples + shared.delivered, part);
+        shared.delivered += part;
+        taken += part;
         if (shared.delivered == size) {
-            shared.sounding = nullptr;
-            shared.finished = shared.started;
-            shared.silentAt = SoundClock::now() + kFormat.Length(taken);
-            shared.changed.notify_all();
+            shared.sounding = std::exchange(shared.next, nullptr);
+            shared.delivered = 0;
         }
     }
     std::memset(stream + taken, 0, bytes - taken);
@@ -109,8 +107,9 @@ class SdlOutput final : public SoundOutput {
     bool Open(std::string& failure);
 
     PcmFormat Format() const override { return kFormat; }
-    std::uint64_t Start(const Samples& samples) override;
-    void Await(std::uint64_t number, SoundClock::time_point giveUp) override;
+    bool Start(const Samples& samples) override;
+    // Start only hands the samples to the device's thread.
+    bool Post(const Samples& samples) override { return Works() && Start(samples); }
     // A device that was lost after opening reports itself stopped.
     bool Works() const override { return sdl_.GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED; }
 
@@ -150,41 +149,34 @@ bool SdlOutput::Open(std::string& failure) {
     return true;
 }
 
-std::uint64_t SdlOutput::Start(const Samples& samples) {
-    std::uint64_t number = 0;
+// A cue cuts the one sounding. One whose time is up is only late, by a
+// buffer of the device's on a busy machine: its last samples are let sound
+// first, so that a cue the game waited for is heard whole.
+bool SdlOutput::Start(const Samples& samples) {
     {
         const std::lock_guard lock(channel_->mutex);
-        channel_->sounding = &samples;
-        channel_->delivered = 0;
-        number = ++channel_->started;
+        const SoundClock::time_point now = SoundClock::now();
+        if (channel_->sounding != nullptr && now >= channel_->endsAt) {
+            channel_->next = &samples;
+        } else {
+            channel_->sounding = &samples;
+            channel_->delivered = 0;
+            channel_->next = nullptr;
+        }
+        channel_->endsAt = now + kFormat.Length(samples.size() * sizeof(std::int16_t));
     }
     channel_->changed.notify_all();
-    return number;
-}
-
-// Looked at now and then, so that a device failing meanwhile is noticed.
-void SdlOutput::Await(std::uint64_t number, SoundClock::time_point giveUp) {
-    constexpr std::chrono::milliseconds kDeviceCheck{20};
-    Channel& shared = *channel_;
-    std::unique_lock lock(shared.mutex);
-    while (shared.finished < number && SoundClock::now() < giveUp) {
-        shared.changed.wait_for(lock, kDeviceCheck);
-        if (shared.finished < number && !Works()) return;
-    }
-    const bool handedOver = shared.finished >= number;
-    const SoundClock::time_point silentAt = shared.silentAt;
-    lock.unlock();
-    if (handedOver) std::this_thread::sleep_until(std::min(silentAt, giveUp));
+    return true;
 }
 
 void SdlOutput::Close() {
     if (device_ == 0) return;
     {
-        // Wakes the device's thread from Fill, and no caller waits on it any more.
+        // Wakes the device's thread from Fill.
         const std::lock_guard lock(channel_->mutex);
         channel_->closing = true;
         channel_->sounding = nullptr;
-        channel_->finished = channel_->started;
+        channel_->next = nullptr;
     }
     channel_->changed.notify_all();
     Closings& closings = Closings::Instance();
@@ -208,12 +200,13 @@ void SdlOutput::Close() {
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> OpenSdlOutput(std::string& failure) {
-    const SdlAudio* sdl = LoadSdlAudio(failure);
-    if (sdl == nullptr) return nullptr;
+OpenedOutput OpenSdlOutput() {
+    OpenedOutput opened;
+    const SdlAudio* sdl = LoadSdlAudio(opened.failure);
+    if (sdl == nullptr) return opened;
     auto output = std::make_unique<SdlOutput>(*sdl);
-    if (!output->Open(failure)) return nullptr;
-    return output;
+    if (output->Open(opened.failure)) opened.output = std::move(output);
+    return opened;
 }
 
 }  // namespace vorlek

@@ -1,14 +1,16 @@
 // The game's cues are plain wave files: PCM of 8 or 16 bits, one or two
-// channels, at any rate. They are read here, without a sound library, and
-// brought to the format the sound output plays.
+// channels, at a rate a sound card plays, a few seconds long at most. They
+// are read here, without a sound library, checked, and brought to the format
+// the sound output plays.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "vorlek/result.h"
 
 namespace vorlek {
 
@@ -27,12 +29,33 @@ struct PcmFormat {
 
 using Samples = std::vector<std::int16_t>;
 
-// The samples of a wave file held in memory, in format; nothing when the
-// bytes are not such a wave or hold no sample.
-std::optional<Samples> DecodeWave(std::span<const std::uint8_t> file, PcmFormat format);
+// What a wave file may be: rates outside these no sound card plays, and a cue
+// is short. Anything else is refused when the file is read, before a byte of
+// it is converted.
+inline constexpr int kLowestWaveRate = 8000;
+inline constexpr int kHighestWaveRate = 192000;
+inline constexpr std::chrono::seconds kLongestWave{5};
 
-// The same for the file at path; nothing too when it cannot be read or is
-// larger than any cue would be.
-std::optional<Samples> ReadWave(const std::string& path, PcmFormat format);
+// A wave file's samples as they are in it, as 16 bits.
+struct Wave {
+    PcmFormat format;
+    Samples samples;
+
+    std::chrono::microseconds Length() const { return format.Length(samples.size() * sizeof(std::int16_t)); }
+};
+
+// The wave in the bytes of a file; the reason, in words, when they are not
+// one that this reader takes.
+Result<Wave> ParseWave(std::span<const std::uint8_t> file);
+
+// The same for the file at path.
+Result<Wave> ReadWave(const std::string& path);
+
+// The wave in format. Linear interpolation between the wave's frames: cues
+// are short tones and ticks, for which it is as good as the ear can tell.
+Samples Convert(const Wave& wave, PcmFormat format);
+
+// ParseWave and Convert in one.
+Result<Samples> DecodeWave(std::span<const std::uint8_t> file, PcmFormat format);
 
 }  // namespace vorlek

@@ -36,9 +36,11 @@ Result<ReadResult> ReadScoreBytes(const std::filesystem::path& file, std::string
 // Replaces the file whole with the rows; on failure the old file is as it
 // was and the reason is returned. The file keeps its owner, group, permissions
 // and extended attributes (its ACL among them): where the user cannot give
-// them to a new file, the old file is written over under the lock instead.
-// Saves wait for each other by a lock that only those who may write the table
-// can take.
+// them to a new file, or cannot make one in the table's folder (a group's
+// table in root's folder), the old file is written over under the lock
+// instead, in a way that a full disk or the file size limit cannot cut.
+// Saves wait for each other by locks that nobody who may not write the table
+// can hold, and that nothing another user puts beside it can stop.
 Result<void> SaveScores(const std::filesystem::path& file, const ScoreRows& rows);
 
 // Enters a finished game into the table as the file holds it at this moment:
@@ -64,26 +66,39 @@ Result<ScoreRows> SaveEntry(const ScoreFiles& files, ScoreRows base, const Score
 // The file that holds the lock of a save of table while the save runs.
 std::filesystem::path SaveLockFile(const std::filesystem::path& table);
 
-// Scores.sys beside the program where the program's folder can hold it (the
-// file is there and writable, or it is not there and the folder is writable);
-// otherwise Scores.sys in userData, which starts from the one beside the
-// program when there is one.
-ScoreFiles ChooseScoreFiles(const std::filesystem::path& programFolder, const std::filesystem::path& userData);
+// In the build folder, Scores.sys beside the program where that folder can
+// hold it (the file is there and writable, or it is not there and the folder
+// is writable). Otherwise, and always for an installed program, which never
+// writes beside itself, Scores.sys in userData, which starts from the one
+// beside the program when there is one; that one is only read.
+ScoreFiles ChooseScoreFiles(const std::filesystem::path& programFolder, const std::filesystem::path& userData,
+                            bool buildFolder);
+
+// Whether programFolder is the folder this build put its programs in, which
+// the build marks in the program; an installed copy runs from elsewhere.
+bool IsBuildFolder(const std::filesystem::path& programFolder);
 
 // The bytes the table starts from: its file's, or the starting table's while
 // the file is not there; none when neither can be read.
 std::string StartingBytes(const ScoreFiles& files);
 
-// The user's own folder for the table: $XDG_DATA_HOME/vorlek, or ~/.local/share/vorlek;
-// a variable that is not an absolute path is passed over, and the home folder
-// is then the user's entry in the password database.
+// The user's home folder: HOME where it is an absolute path, else the user's
+// entry in the password database.
+std::filesystem::path UserHome();
+
+// The user's own folder for the table: $XDG_DATA_HOME/vorlek, or
+// UserHome()/.local/share/vorlek; an XDG_DATA_HOME that is not an absolute
+// path is passed over.
 std::filesystem::path UserDataFolder();
 
 // The folder of the running executable.
 std::filesystem::path ProgramFolder();
 
 // Where the running program keeps its table when no file is named for it.
-inline ScoreFiles DefaultScoreFiles() { return ChooseScoreFiles(ProgramFolder(), UserDataFolder()); }
+inline ScoreFiles DefaultScoreFiles() {
+    const std::filesystem::path program = ProgramFolder();
+    return ChooseScoreFiles(program, UserDataFolder(), IsBuildFolder(program));
+}
 
 // 16 random hex digits, for names of files made here that nobody else can
 // guess or plant beforehand.

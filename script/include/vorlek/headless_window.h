@@ -37,6 +37,7 @@ class HeadlessWindow final : public Platform {
     void SetLogging(bool on) { logging_ = on; }
     void SetAnswer(bool yes) { answerYes_ = yes; }
     void QueueDraw(double u) { draws_.push_back(u); }
+    std::size_t QueuedDraws() const { return draws_.size(); }
     void Seed(std::uint64_t seed) { generator_.seed(seed); }
     void OnOffer(std::function<void(std::int16_t)> handler) { onOffer_ = std::move(handler); }
 

@@ -101,8 +101,9 @@ class RecordingSource {
 };
 
 // A folder of its own under the system's temporary folder, removed with this
-// object, on SIGINT or SIGTERM of a process that watches for them
+// object, on a signal that ends a process that watches for them
 // (RemoveScratchOnSignals), and at a later start if its process was killed.
+// It is locked while its process lives.
 class ScratchFolder {
   public:
     // The folder's name begins with prefix and holds the process number.
@@ -115,19 +116,23 @@ class ScratchFolder {
     Result<std::filesystem::path> Table(std::string_view bytes) const;
 
   private:
-    explicit ScratchFolder(std::filesystem::path path);
+    ScratchFolder(std::filesystem::path path, FileHandle lock);
     std::filesystem::path path_;
+    FileHandle lock_;  // held on the folder while it lives
 };
 
-// The temporary folder: TMPDIR when it names a folder by an absolute path, else /tmp.
+// The temporary folder: TMPDIR when it names a folder by an absolute path, else
+// /tmp, which also stands in for a TMPDIR where no folder can be made.
 std::filesystem::path TemporaryFolder();
 
-// Removes the scratch folders with prefix of the user's processes that no longer run.
+// Removes the scratch folders with prefix of the user's processes that no
+// longer run: none whose lock a live process holds.
 void RemoveScratchLeftovers(std::string_view prefix);
 
-// From now on SIGINT and SIGTERM remove every scratch folder alive, then end
-// the process as the signal would; then onSignal, when given, runs instead of
-// the ending, on a thread of its own.
+// From now on SIGHUP, SIGINT, SIGQUIT, SIGTERM and SIGPIPE (those the program
+// was not started to ignore) remove every scratch folder alive, then end the
+// process as the signal would; then onSignal, when given, runs instead of the
+// ending, on a thread of its own. No signal is blocked for it.
 void RemoveScratchOnSignals(void (*onSignal)() = nullptr);
 
 }  // namespace vorlek

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ class ScriptTarget {
     // The random generator.
     virtual void QueueDraws(const std::vector<double>& draws) = 0;
     virtual void Seed(std::uint64_t seed) = 0;
+    // The draws queued and not taken yet, for a target that keeps them.
+    virtual std::size_t QueuedDraws() const { return 0; }
 
     // Set-ups of a position. SetPiece is false when no block may go there.
     enum class Field { Score, LinesCleared, DropInterval, FastDrop };
@@ -105,6 +108,10 @@ class ScriptInterpreter {
     Outcome Log(const Command& command);
 
     static constexpr std::string_view kNoSetUp = "a recorded game sets up no position: only events, draws and prints";
+    // The most draws a recorded game has waiting for the game: as many as its
+    // longest line can hold, far more than any event takes. More would make
+    // the draws' memory grow with the file, not with its lines.
+    static constexpr std::size_t kMostWaitingDraws = std::size_t{1} << 20;
 
     ScriptTarget& target_;
     bool eventsOnly_;

@@ -65,6 +65,7 @@ class ScriptRunner final : private ScriptTarget {
     void PressCloseBox() override { table_.PressCloseBox(); }
     void At(long) override {}
     void QueueDraws(const std::vector<double>& draws) override;
+    std::size_t QueuedDraws() const override { return window_.QueuedDraws(); }
     void Seed(std::uint64_t seed) override { window_.Seed(seed); }
     void SetRow(int row, const std::array<Tile, BoardColumns>& cells) override;
     bool SetPiece(int type, int rotation, int column, int row) override;
