@@ -9,10 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What the game needs to build and run, and what the tests need besides.
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libpulse-dev fonts-liberation)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+          libsdl2-dev libpulse-dev fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev imagemagick
                libxtst-dev libxdamage-dev fonts-dejavu-core desktop-file-utils appstream lintian dpkg-dev openbox x11-utils
-               pulseaudio pulseaudio-utils weston qt6-wayland xdotool python3)
+               pulseaudio pulseaudio-utils weston qt6-wayland xdotool python3 at-spi2-core python3-pyatspi dbus)
 
 install_missing() {
     local missing=()

@@ -31,6 +31,12 @@ if(TARGET vorlek)
     list(TRANSFORM VORLEK_WAVES PREPEND ${vorlek_assets}/sound/ OUTPUT_VARIABLE vorlek_wave_files)
     install(FILES ${vorlek_wave_files} DESTINATION ${VORLEK_INSTALL_DATADIR}/sound)
     install(FILES ${vorlek_assets}/desktop/${VORLEK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    # The window's languages, as the build compiles them beside the programs.
+    set(vorlek_qm_files)
+    foreach(language ${VORLEK_LANGUAGES})
+        list(APPEND vorlek_qm_files ${CMAKE_BINARY_DIR}/translations/vorlek_${language}.qm)
+    endforeach()
+    install(FILES ${vorlek_qm_files} DESTINATION ${VORLEK_INSTALL_DATADIR}/translations)
     foreach(size 16 22 24 32 48 64 128 256)
         install(FILES ${vorlek_assets}/icons/${size}.png
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -83,6 +89,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12)")
 # libpulse is loaded at run time, where the session has a sound server; without
 # it the cues go through SDL's drivers. Qt's Wayland platform is a plugin that
 # Qt loads on a Wayland desktop; without it the game runs through XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, libpulse0, qt6-wayland")
+# Qt's own translations give its dialog buttons in the player's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, libpulse0, qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -25,11 +25,13 @@ endforeach()
 # \- (so that a copied path keeps its hyphens), a double quote \(dq and a
 # space one that neither stretches nor breaks the line, and \% keeps the
 # path from being hyphenated: it reads as one word, and copies as one.
-foreach(name BINDIR SOUNDDIR)
+foreach(name BINDIR SOUNDDIR TRANSLATIONSDIR)
     if(name STREQUAL "BINDIR")
         set(path "${vorlek_full_bindir}")
-    else()
+    elseif(name STREQUAL "SOUNDDIR")
         set(path "${vorlek_full_datadir}/sound")
+    else()
+        set(path "${vorlek_full_datadir}/translations")
     endif()
     string(REPLACE "\\" "\\e" path "${path}")
     string(REPLACE "-" "\\-" path "${path}")

@@ -11,17 +11,22 @@ namespace vorlek::ui {
 namespace {
 // One line each; the last has no letter that reaches below the baseline, as
 // the label is a few pixels shorter than four lines of the font.
-constexpr auto kCredits =
-    "VORLEK Classic 2.0, 2026\n"  // the title, and the year
-    "by the Vorlek team.\n"
-    "Thank you for playing,\n"
-    "and have a nice time!";
+//: Four lines of at most 31 characters; the last with no letter that reaches below the line (g, j, p, q, y).
+constexpr auto kCredits = QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow",
+                                            "VORLEK Classic 2.0, 2026\n"  // the title, and the year
+                                            "by the Vorlek team.\n"
+                                            "Thank you for playing,\n"
+                                            "and have a nice time!");
 // The keys, one line each within the window's width.
-constexpr auto kKeys =
-    "Left Right move  Up turn\n"
-    "Down drop   Q one block\n"
-    "F2 new game  F3 P pause\n"
-    "Ctrl+Q exit F11 full screen";
+//: The game's keys and a pad's controls: seven lines of at most 31 characters.
+constexpr auto kKeys = QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow",
+                                         "Left Right move  Up turn\n"
+                                         "Down drop   Q one block\n"
+                                         "F2 new game  F3 P pause\n"
+                                         "Ctrl+Q exit F11 full screen\n"
+                                         "Pad: D-pad, stick as arrows\n"
+                                         "A turn  B X one block\n"
+                                         "Start pause  Back new game");
 }  // namespace
 
 AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", owner) {
@@ -30,19 +35,19 @@ AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", ow
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setObjectName("aboutWindow");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("About...");
+    setWindowTitle(tr("About..."));
     resize(kAboutClientSize);
 
     QLabel* title = AddLabel("title", Title(), {0, 8, 321, 25}, kBannerText);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QLabel* credits = AddLabel("credits", kCredits, {8, 40, 305, 73}, kSmallText);
+    QLabel* credits = AddLabel("credits", tr(kCredits), {8, 40, 305, 73}, kSmallText);
     credits->setWordWrap(true);
 
-    okButton_ = new QPushButton("OK", this);
+    okButton_ = new QPushButton(tr("OK"), this);
     okButton_->setObjectName("okButton");
-    AddLabel("keys", kKeys, {8, 118, 305, 76}, kSmallText);
+    AddLabel("keys", tr(kKeys), {8, 118, 305, 133}, kSmallText);
 
-    okButton_->setGeometry(96, 198, 113, 33);
+    okButton_->setGeometry(96, 255, 113, 33);
     okButton_->setFont(CourierBold(kSmallText));
     connect(okButton_, &QPushButton::clicked, this, &QWidget::close);
     okButton_->setFocus();

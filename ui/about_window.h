@@ -3,15 +3,18 @@
 // opens it owns it until then. Below its text it lists the game's keys.
 #pragma once
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 #include "textured_widget.h"
 
 namespace vorlek::ui {
 
-inline constexpr QSize kAboutClientSize{321, 240};  // the title label is 321 wide; the keys and OK below the text
+inline constexpr QSize kAboutClientSize{321, 297};  // the title label is 321 wide; the keys and OK below the text
 
 class AboutWindow final : public TexturedWidget {
+    Q_DECLARE_TR_FUNCTIONS(vorlek::ui::AboutWindow)
+
   public:
     explicit AboutWindow(QWidget* owner);
 

@@ -30,24 +30,50 @@ HeldText SplitByScoreFile(const QString& text) {
     return split;
 }
 
+HighScoreWindow::CellPlace HighScoreWindow::PlaceOf(const QLabel& label) const {
+    for (std::size_t r = 0; r < cells_.size(); ++r)
+        for (std::size_t c = 0; c < kColumns; ++c)
+            if (cells_[r][c] == &label) return {static_cast<int>(r), static_cast<int>(c)};
+    return {};
+}
+
 HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
     : TexturedWidget("background-scores", owner), events_(std::move(events)) {
     if (owner != nullptr)
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setObjectName("highScoreWindow");
-    setWindowTitle("Hight Score");
+    // The game's own spelling of the title, as its players know it.
+    setWindowTitle(tr("Hight Score"));
     resize(kScoresClientSize);
 
-    QLabel* title = AddLabel("title", "Hight Score", {0, 8, 369, 25}, kTitleText);
+    QLabel* title = AddLabel("title", tr("Hight Score"), {0, 8, 369, 25}, kTitleText);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The rows' labels lie on a holder of their own, transparent and in the
+    // window's coordinates, that a screen reader reads as a table.
+    table_ = new QWidget(this);
+    table_->setObjectName("table");
+    table_->setGeometry(0, 0, kScoresClientSize.width(), RowTop(kPlaces) + 17);
+    struct Column {
+        const char* name;
+        int x;
+        int width;
+        int right;  // where a longer header may reach
+    };
+    constexpr std::array<Column, kColumns> kColumnPlaces{{{"place", 8, 33, 54}, {"name", 56, 217, 286}, {"score", 288, 73, 367}}};
+    const std::array<QString, kColumns> headers{tr("Num"), tr("Name"), tr("Score")};
     for (int r = 0; r <= kPlaces; ++r) {
         const auto index = QString::number(r);
         const auto place = static_cast<std::size_t>(r);
-        AddLabel("place" + index, r == 0 ? "Num" : index, {8, RowTop(r), 33, 17}, kSmallText);
-        nameLabels_[place] = AddLabel("name" + index, r == 0 ? "Name" : QString(kStartName.data()),
-                                      {56, RowTop(r), 217, 17}, kSmallText);
-        scoreLabels_[place] = AddLabel("score" + index, r == 0 ? "Score" : QString(kStartScore.data()),
-                                       {288, RowTop(r), 73, 17}, kSmallText);
+        const std::array<QString, kColumns> texts{index, QString(kStartName.data()), QString(kStartScore.data())};
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            const Column& column = kColumnPlaces[c];
+            QLabel* label = AddLabel(column.name + index, r == 0 ? QString() : texts[c],
+                                     {column.x, RowTop(r), column.width, 17}, kSmallText, table_);
+            if (r == 0) FitText(*label, headers[c], column.width, column.right);
+            cells_[place][c] = label;
+        }
+        nameLabels_[place] = cells_[place][1];
+        scoreLabels_[place] = cells_[place][2];
     }
 
     nameBox_ = new QLineEdit(this);
@@ -60,6 +86,7 @@ HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
     palette.setColor(QPalette::Base, kDesktopColour);
     palette.setColor(QPalette::Text, Qt::white);
     nameBox_->setPalette(palette);
+    nameBox_->setAccessibleName(tr("Your name"));
     nameBox_->hide();
     connect(nameBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
         // A pasted line break or other control character becomes a blank in
@@ -76,7 +103,7 @@ HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
         // The note stays while the player types on, so that the next key
         // does not hide it unread; a box cleared is a new start and ends it.
         if (!split.refused.isEmpty()) {
-            const QString note = "Not for the score file: " + split.refused;
+            const QString note = tr("Not for the score file: %1").arg(split.refused);
             refusedNote_->setText(note);
             refusedNote_->resize(std::min(kNoteWidth, refusedNote_->fontMetrics().horizontalAdvance(note) + 6),
                                  refusedNote_->height());
@@ -103,7 +130,7 @@ HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
     refusedNote_->setGeometry(56, RowTop(kPlaces) + 19, kNoteWidth, 13);
     refusedNote_->hide();
 
-    okButton_ = new QPushButton("OK", this);
+    okButton_ = new QPushButton(tr("OK"), this);
     okButton_->setObjectName("okButton");
     okButton_->setGeometry(112, 320, 113, 33);
     okButton_->setFont(CourierBold(kSmallText));
@@ -118,10 +145,17 @@ void HighScoreWindow::Draw(const HighScoreTable& table) {
         const QString shown = NameLabel(r).fontMetrics().elidedText(name, Qt::ElideRight, NameLabel(r).width());
         NameLabel(r).setText(shown);
         NameLabel(r).setToolTip(shown == name ? QString() : name);
+        if (NameLabel(r).accessibleName() != (shown == name ? QString() : name))
+            NameLabel(r).setAccessibleName(shown == name ? QString() : name);
         NameLabel(r).setVisible(table.NameShown(place));
         ScoreLabel(r).setText(FromModel(table.ScoreText(place)));
     }
-    if (table.NameBoxRow() >= 1) nameBox_->move(nameBox_->x(), RowTop(table.NameBoxRow()));
+    if (const std::optional<Place> row = Place::Numbered(table.NameBoxRow())) {
+        nameBox_->move(nameBox_->x(), RowTop(row->Number()));
+        // Where the name goes, told by a screen reader with the box's name.
+        const QString where = tr("Place %1, score %2").arg(row->Number()).arg(FromModel(table.ScoreText(*row)));
+        if (nameBox_->accessibleDescription() != where) nameBox_->setAccessibleDescription(where);
+    }
     // Setting the same text again would move the player's cursor.
     const QString boxText = FromModel(table.NameBoxText());
     if (nameBox_->text() != boxText) nameBox_->setText(boxText);

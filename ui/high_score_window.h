@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,6 +26,8 @@ namespace vorlek::ui {
 inline constexpr QSize kScoresClientSize{369, 361};  // the title's width; the OK button's bottom plus its margin
 
 class HighScoreWindow final : public TexturedWidget {
+    Q_DECLARE_TR_FUNCTIONS(vorlek::ui::HighScoreWindow)
+
   public:
     struct Events {
         std::function<void()> ok;
@@ -45,6 +48,20 @@ class HighScoreWindow final : public TexturedWidget {
     void WatchOnly() { nameBox_->setReadOnly(true); }
 
     QLabel& NameLabel(int r) const { return *nameLabels_[static_cast<std::size_t>(r)]; }
+    // The table of places as a screen reader reads it: row 0 the header, then
+    // the places; columns place, name, score. Its labels are the table's children.
+    static constexpr int kColumns = 3;
+    QWidget& Table() const { return *table_; }
+    QLabel& Cell(int r, int column) const {
+        return *cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(column)];
+    }
+    // Where label stands in the table: row 0 the header; row -1 when it is no
+    // cell, or while the cells are being made.
+    struct CellPlace {
+        int row = -1;
+        int column = -1;
+    };
+    CellPlace PlaceOf(const QLabel& label) const;
     QLabel& ScoreLabel(int r) const { return *scoreLabels_[static_cast<std::size_t>(r)]; }
     QLineEdit& NameBox() const { return *nameBox_; }
     QPushButton& OkButton() const { return *okButton_; }
@@ -61,6 +78,8 @@ class HighScoreWindow final : public TexturedWidget {
     static int RowTop(int r) { return 48 + 24 * r; }
 
     Events events_;
+    QWidget* table_;
+    std::array<std::array<QLabel*, kColumns>, kPlaces + 1> cells_{};  // row 0 is the header
     std::array<QLabel*, kPlaces + 1> nameLabels_{};   // row 0 is the header
     std::array<QLabel*, kPlaces + 1> scoreLabels_{};
     QLineEdit* nameBox_;

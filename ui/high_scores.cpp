@@ -104,7 +104,7 @@ void HighScores::OnSaveFailed(std::string_view reason) {
     const QString why = QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
     std::fprintf(stderr, "vorlek: save failed: %s\n", why.toLocal8Bit().constData());
     if (!window_) return;
-    const QString text = "The high score could not be saved.\n\n" + why;
+    const QString text = tr("The high score could not be saved.") + "\n\n" + why;
     // One box at a time: a box that is open already tells the latest reason.
     if (failedBox_) {
         failedBox_->setText(text);
@@ -114,9 +114,9 @@ void HighScores::OnSaveFailed(std::string_view reason) {
     // The entry stays on the window: Try again is another OK, and the player
     // may also leave the box and press OK later, or give the entry up with the
     // window's close box.
-    auto* box = new QMessageBox(QMessageBox::Warning, "Hight Score", text, QMessageBox::NoButton, window_.get());
+    auto* box = new QMessageBox(QMessageBox::Warning, window_->windowTitle(), text, QMessageBox::NoButton, window_.get());
     failedBox_ = box;
-    QPushButton* again = watchOnly_ ? nullptr : box->addButton("Try again", QMessageBox::AcceptRole);
+    QPushButton* again = watchOnly_ ? nullptr : box->addButton(tr("Try again"), QMessageBox::AcceptRole);
     box->addButton(watchOnly_ ? QMessageBox::Ok : QMessageBox::Cancel);
     box->setDefaultButton(again != nullptr ? again : qobject_cast<QPushButton*>(box->button(QMessageBox::Ok)));
     box->setEscapeButton(box->button(watchOnly_ ? QMessageBox::Ok : QMessageBox::Cancel));

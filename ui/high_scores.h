@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -19,6 +20,8 @@
 namespace vorlek::ui {
 
 class HighScores final : public HighScoreListener {
+    Q_DECLARE_TR_FUNCTIONS(vorlek::ui::HighScores)
+
   public:
     // Carries out an event of the window, named by its script line, by calling action.
     using EventHook = std::function<void(std::string_view line, const std::function<void()>& action)>;

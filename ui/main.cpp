@@ -1,10 +1,12 @@
 // vorlek: the game in its window. See usage below, and vorlek(6).
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QIcon>
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "accessibility.h"
+#include "languages.h"
 #include "main_window.h"
 #include "recording.h"
 #include "replay.h"
@@ -47,23 +51,37 @@ vorlek::ScoreFiles TableOf(const Options& options) {
     return options.scores ? vorlek::ScoreFiles{*options.scores, {}, false} : vorlek::DefaultScoreFiles();
 }
 
-void PrintHelp(const Options& options) {
+// The help in the player's language; the usage line and the options' names are the same in all.
+constexpr const char* kHelp = QT_TRANSLATE_NOOP(
+    "Help",
+    "VORLEK Classic 2.0: pieces of four blocks fall into a well; fill rows to remove them.\n"
+    "Left and Right move a piece, Up turns it, Down drops it, Q makes it a single block;\n"
+    "F2 starts a new game, F3 or P pauses it, F11 shows it full screen, Ctrl+Q ends it.\n\n"
+    "  --scores FILE   keep the high scores in FILE\n"
+    "  --record FILE   record the game into FILE, to be replayed later\n"
+    "  --replay FILE   show the game recorded in FILE: Space pauses it, + and - change\n"
+    "                  its speed, F2 ends the show\n"
+    "  --help          show this help and end\n"
+    "  --version       show the version and end");
+constexpr const char* kScoresFolder = QT_TRANSLATE_NOOP("Help", "High scores:");
+constexpr const char* kSoundFolder = QT_TRANSLATE_NOOP("Help", "Sound cues:");
+constexpr const char* kStartingFrom = QT_TRANSLATE_NOOP("Help", "starting from");
+
+void PrintHelp(const Options& options, const vorlek::ui::Translation& translation) {
     const vorlek::ScoreFiles files = TableOf(options);
-    std::printf("%s\n"
-                "VORLEK Classic 2.0: pieces of four blocks fall into a well; fill rows to remove them.\n"
-                "Left and Right move a piece, Up turns it, Down drops it, Q makes it a single block;\n"
-                "F2 starts a new game, F3 or P pauses it, F11 shows it full screen, Ctrl+Q ends it.\n\n"
-                "  --scores FILE   keep the high scores in FILE\n"
-                "  --record FILE   record the game into FILE, to be replayed later\n"
-                "  --replay FILE   show the game recorded in FILE: Space pauses it, + and - change\n"
-                "                  its speed, F2 ends the show\n"
-                "  --help          show this help and end\n"
-                "  --version       show the version and end\n\n"
-                "High scores: %s\n",
-                kUsage, files.table.c_str());
+    // The folders' names as bytes, as the file system has them, after their
+    // captions padded to one width.
+    const QString scores = translation.Translate("Help", kScoresFolder);
+    const QString sound = translation.Translate("Help", kSoundFolder);
+    const qsizetype width = std::max(scores.size(), sound.size()) + 1;
+    std::printf("%s\n%s\n\n%s%s\n", kUsage, translation.Translate("Help", kHelp).toUtf8().constData(),
+                scores.leftJustified(width).toUtf8().constData(), files.table.c_str());
     // An installed game's table starts from the one installed beside it, which it only reads.
-    if (!files.startingTable.empty()) std::printf("             starting from %s\n", files.startingTable.c_str());
-    std::printf("Sound cues:  %s\n", QFile::encodeName(vorlek::ui::SoundFolder()).constData());
+    if (!files.startingTable.empty())
+        std::printf("%s%s %s\n", QString(width, ' ').toUtf8().constData(),
+                    translation.Translate("Help", kStartingFrom).toUtf8().constData(), files.startingTable.c_str());
+    std::printf("%s%s\n", sound.leftJustified(width).toUtf8().constData(),
+                QFile::encodeName(vorlek::ui::SoundFolder()).constData());
 }
 
 int Refuse(const std::string& problem) {
@@ -72,7 +90,8 @@ int Refuse(const std::string& problem) {
 }
 
 // The options, or the exit status when the program is to end at once.
-std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
+std::optional<Options> ParseArguments(int argc, char** argv, int& status,
+                                      const vorlek::ui::Translation& translation) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -96,7 +115,7 @@ std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
         }
     }
     if (options.help || options.version) {
-        if (options.help) PrintHelp(options);
+        if (options.help) PrintHelp(options, translation);
         if (!options.help) std::printf("vorlek %s\nLicence: MIT\n", VORLEK_VERSION);
         status = 0;
         return std::nullopt;
@@ -155,7 +174,9 @@ void SayNoDisplay(QtMsgType type, const QMessageLogContext&, const QString& mess
 
 int main(int argc, char** argv) {
     int status = 0;
-    const std::optional<Options> options = ParseArguments(argc, argv, status);
+    // The player's language, for the help as well as for the window.
+    const vorlek::ui::Translation translation = vorlek::ui::PlayersTranslation();
+    const std::optional<Options> options = ParseArguments(argc, argv, status, translation);
     if (!options) return status;
     // A replay's scratch table goes with the program, on SIGINT and SIGTERM
     // too; those of replays that were killed go now.
@@ -179,10 +200,14 @@ int main(int argc, char** argv) {
     const QtMessageHandler standard = qInstallMessageHandler(SayNoDisplay);
     vorlek::ui::FitScaleToScreen(argc, argv);
     QApplication app(argc, argv);
+    // Before any widget: a label asks for its interface when its text is first
+    // set, and keeps the one it got.
+    vorlek::ui::InstallAccessibleInterfaces();
     qInstallMessageHandler(standard);
     for (const QString& message : std::exchange(startupMessages, {})) qWarning("%s", qPrintable(message));
     if (const QString note = vorlek::ui::ScaleNote(); !note.isEmpty())
         std::fprintf(stderr, "vorlek: %s\n", note.toLocal8Bit().constData());
+    vorlek::ui::Install(translation);
     app.setApplicationName("vorlek");
     app.setApplicationVersion(VORLEK_VERSION);
     app.setDesktopFileName("org.vorlek.Vorlek");
@@ -199,8 +224,9 @@ int main(int argc, char** argv) {
     if (prepared->replay) {
         window.Watch(std::move(*prepared->replay));
     } else if (options->replay) {
-        window.Tell(QFile::decodeName(options->replay->c_str()) + " cannot be replayed.\n\n" +
-                    QString::fromStdString(prepared->replay.Reason()));
+        window.Tell(QCoreApplication::translate("vorlek::ui::MainWindow", "%1 cannot be replayed.")
+                        .arg(QFile::decodeName(options->replay->c_str())) +
+                    "\n\n" + QString::fromStdString(prepared->replay.Reason()));
     }
     return app.exec();
 }

@@ -1,11 +1,13 @@
 #include "main_view.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <utility>
 
 #include "fonts.h"
+#include "texts.h"
 #include "vorlek/window_model.h"
 
 namespace vorlek::ui {
@@ -28,6 +30,25 @@ constexpr std::array<QRect, 8> kFrameLines{{
 
 QRect TileRect(QPoint origin) { return {origin, QSize(kTileSize, kTileSize)}; }
 
+// A caption or read-out that a translation makes longer grows to the
+// picture's right edge, a message over the well to the well's frame.
+constexpr int kPanelRight = kMainClientSize.width() - 2;
+constexpr int kWellRight = 171;
+
+struct Place {
+    const char* name;
+    QRect geometry;
+    int pixelSize;
+};
+// By Label: the read-outs, then the two messages over the well.
+constexpr std::array<Place, kLabelCount> kPlaces{{
+    {"score", {188, 205, 73, 17}, kSmallText},
+    {"rows", {188, 253, 65, 17}, kSmallText},
+    {"level", {190, 301, 81, 17}, kSmallText},
+    {"gameOver", {38, 195, 105, 25}, kTitleText},
+    {"paused", {54, 190, 73, 25}, kTitleText},
+}};
+
 }  // namespace
 
 QPoint BoardCellOrigin(int cell) {
@@ -49,30 +70,25 @@ MainView::MainView(QWidget* parent) : TexturedWidget("background-main", parent) 
 
     QLabel* title = AddLabel("title", "VORLEK Classic", {184, 24, 81, 41}, kTitleText);
     title->setWordWrap(true);
-    AddLabel("nextCaption", "Next:", {184, 80, 57, 17}, kSmallText);
-    AddLabel("scoreCaption", "Score:", {190, 181, 57, 17}, kSmallText);
-    AddLabel("rowsCaption", "Lines:", {188, 229, 65, 17}, kSmallText);
-    AddLabel("levelCaption", "Level:", {188, 277, 57, 17}, kSmallText);
-    struct Place {
-        const char* name;
-        QRect geometry;
-        int pixelSize;
+    auto caption = [&](const char* name, const QString& text, QRect geometry) {
+        QLabel* label = AddLabel(name, QString(), geometry, kSmallText);
+        FitText(*label, text, geometry.width(), kPanelRight);
+        return label;
     };
+    caption("nextCaption", tr("Next:"), {184, 80, 57, 17});
+    captions_[static_cast<std::size_t>(Label::Score)] = caption("scoreCaption", tr("Score:"), {190, 181, 57, 17});
+    captions_[static_cast<std::size_t>(Label::Rows)] = caption("rowsCaption", tr("Lines:"), {188, 229, 65, 17});
+    captions_[static_cast<std::size_t>(Label::Level)] = caption("levelCaption", tr("Level:"), {188, 277, 57, 17});
     // By Label: the read-outs, then the two messages over the well.
-    constexpr std::array<Place, kLabelCount> kPlaces{{
-        {"score", {188, 205, 73, 17}, kSmallText},
-        {"rows", {188, 253, 65, 17}, kSmallText},
-        {"level", {190, 301, 81, 17}, kSmallText},
-        {"gameOver", {38, 195, 105, 25}, kTitleText},
-        {"paused", {54, 190, 73, 25}, kTitleText},
-    }};
     for (const ReadoutEntry& entry : ReadoutEntries()) {
         const Place& place = kPlaces[static_cast<std::size_t>(entry.label)];
-        QLabel* label = AddLabel(place.name, QString::fromUtf8(entry.startText.data(), static_cast<qsizetype>(entry.startText.size())),
-                                 place.geometry, place.pixelSize);
+        QLabel* label = AddLabel(place.name, QString(), place.geometry, place.pixelSize);
         label->setVisible(entry.shownAtStart);
         labels_[static_cast<std::size_t>(entry.label)] = label;
+        SetReadout(entry.label, entry.startText);
         seen_[static_cast<std::size_t>(entry.label)] = {label->text(), entry.shownAtStart};
+        // A screen reader names each read-out by its caption.
+        if (QLabel* by = CaptionOf(entry.label)) by->setBuddy(label);
     }
     // Below the level, where nothing else is: shown only while a recorded game is.
     replayState_ = AddLabel("replayState", QString(), {184, 336, 104, 40}, kSmallText);
@@ -111,6 +127,27 @@ QRegion MainView::TakeChanged() {
         changed_ += label.geometry();
     }
     return std::exchange(changed_, QRegion());
+}
+
+void MainView::SetReadout(Label which, std::string_view text) {
+    model_.SetText(which, text);
+    const auto index = static_cast<std::size_t>(which);
+    const bool overWell = ReadoutEntries()[index].kind == ReadoutKind::Message;
+    QLabel& label = *labels_[index];
+    const QString before = label.text();
+    FitText(label, Shown(kReadoutTexts, text), kPlaces[index].geometry.width(), overWell ? kWellRight : kPanelRight);
+    // The score and the row count are values to a screen reader, which hears
+    // of a new one by a value event; the text's own event says only its name.
+    if ((which == Label::Score || which == Label::Rows) && label.text() != before && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(&label, label.text().toInt());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+Readouts MainView::Model() const {
+    Readouts readouts = model_;
+    for (std::size_t i = 0; i < kLabelCount; ++i) readouts.SetShown(static_cast<Label>(i), !labels_[i]->isHidden());
+    return readouts;
 }
 
 void MainView::ShowReplayState(const QString& state) {

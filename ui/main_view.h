@@ -6,12 +6,14 @@
 #include <array>
 #include <functional>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRegion>
 
 #include "textured_widget.h"
 #include "tile_pictures.h"
 #include "vorlek/game.h"
+#include "vorlek/window_model.h"
 
 namespace vorlek::ui {
 
@@ -24,6 +26,8 @@ QPoint BoardCellOrigin(int cell);
 QPoint PreviewCellOrigin(int cell);
 
 class MainView final : public TexturedWidget {
+    Q_DECLARE_TR_FUNCTIONS(vorlek::ui::MainView)
+
   public:
     explicit MainView(QWidget* parent = nullptr);
 
@@ -37,6 +41,15 @@ class MainView final : public TexturedWidget {
     void ShowReplayState(const QString& state);
     QLabel& ReplayStateLabel() const { return *replayState_; }
     QLabel& ReadoutLabel(Label which) const { return *labels_[static_cast<std::size_t>(which)]; }
+    // Whether label is the read-out which; false while the read-outs are being made.
+    bool IsReadout(const QLabel& label, Label which) const { return labels_[static_cast<std::size_t>(which)] == &label; }
+    // The caption a read-out is labelled by ("Score:"); none for the messages.
+    QLabel* CaptionOf(Label which) const { return captions_[static_cast<std::size_t>(which)]; }
+    // A read-out's text as the engine gives it, shown in the player's language.
+    void SetReadout(Label which, std::string_view text);
+    // The read-outs as the engine gave them, whatever language they are shown
+    // in, and which are shown: what the window's state print holds.
+    Readouts Model() const;
     void OnFirstFrame(std::function<void()> callback) { onFirstFrame_ = std::move(callback); }
 
   protected:
@@ -50,6 +63,8 @@ class MainView final : public TexturedWidget {
     std::array<Tile, kVisibleCells> board_;
     Preview preview_;
     std::array<QLabel*, kLabelCount> labels_{};  // by Label
+    std::array<QLabel*, kLabelCount> captions_{};  // by Label; null for the messages
+    Readouts model_;
     QLabel* replayState_;
     struct Seen {
         QString text;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QTime>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include <cstdio>
 
 #include "confirm_box.h"
+#include "game_description.h"
 #include "texts.h"
 #include "program_files.h"
 #include "vorlek/recorded_game.h"
@@ -30,6 +32,20 @@ namespace {
 
 float SecondsSinceMidnight() { return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f; }
 
+// The menus' access keys work without their letters underlined, so that the
+// menus look as they always have; a screen reader says the keys.
+class NoUnderlinedKeys final : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_UnderlineShortcut) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// A model's read-out text as the window shows it.
+QString ShownReadout(Label label) { return Shown(kReadoutTexts, ReadoutEntries()[static_cast<std::size_t>(label)].startText); }
+
 }  // namespace
 
 MainWindow::MainWindow(Surroundings surroundings)
@@ -37,6 +53,9 @@ MainWindow::MainWindow(Surroundings surroundings)
       view_(new MainView),
       stage_(new PictureStage(view_, this)),
       keys_([this](int key) { OnKeyDown(KeyOf(key)); }, [this](int key) { OnKeyUp(KeyOf(key)); }) {
+    // main() has done this before any widget, as it must be; here it only
+    // covers the windows made after this one where nothing has.
+    InstallAccessibleInterfaces();
     FillDefaults();
     preferences_ = surroundings_.settings.Load();
     marks_ = preferences_.marks;
@@ -50,6 +69,8 @@ MainWindow::MainWindow(Surroundings surroundings)
     // it leaves its keyboard mode; the keys it does not use reach this window.
     stage_->setFocusPolicy(Qt::StrongFocus);
     stage_->setFocus();
+    stage_->DescribeWith([this] { return GameDescription::Of(game_); });
+    announcer_ = new Announcer(this);
     BuildMenus();
     view_->OnFirstFrame([this] { FirstFrame(); });
     stage_->OnFirstFrame([this] { FirstFrame(); });
@@ -66,6 +87,10 @@ MainWindow::MainWindow(Surroundings surroundings)
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive) PauseWhileAway();
     });
+    // A pad's keys come as the keyboard's do; a player who loses the pad
+    // loses the controls, and the game waits for them.
+    pads_ = std::make_unique<Gamepads>(this, surroundings_.pads, [this] { PauseGame(); });
+    PadsFollowGame();
 }
 
 PlatformParts MainWindow::Parts() {
@@ -128,12 +153,43 @@ void MainWindow::FillDefaults() {
 
 template <typename Handler>
 void MainWindow::Run(Handler handler) {
+    const Heard before = HeardNow();
     Engine engine(game_, *platform_);
     handler(engine);
     view_->Show(game_);
     stage_->Changed(view_->TakeChanged());
     // The Pause item shows whether the game waits, whoever paused it.
-    Item(MenuItem::Pause).setChecked(game_.paused);
+    if (Item(MenuItem::Pause).isChecked() != game_.paused) {
+        Item(MenuItem::Pause).setChecked(game_.paused);
+        TellMarkChanged(Item(MenuItem::Pause));
+    }
+    PadsFollowGame();
+    Announce(before);
+}
+
+MainWindow::Heard MainWindow::HeardNow() const {
+    return {game_.gameOverShown, game_.paused, view_->Model().Text(Label::Level)};
+}
+
+void MainWindow::Announce(const Heard& before) {
+    const Heard now = HeardNow();
+    const QString level = Shown(kReadoutTexts, now.level);
+    const bool numbered = !level.isEmpty() && level.front().isDigit();
+    if (now.over && !before.over) {
+        announcer_->Say(tr("%1 Score: %2").arg(ShownReadout(Label::GameOver), FromModel(view_->Model().Text(Label::Score))));
+    } else if (startingGame_ && lastAnswer_ != false && GameInProgress(game_)) {
+        announcer_->Say(numbered ? tr("New game, level %1").arg(level) : tr("New game"));
+    } else if (now.paused && !before.paused) {
+        announcer_->Say(ShownReadout(Label::Paused));
+    } else if (!now.paused && before.paused) {
+        announcer_->Say(tr("Resumed"));
+    } else if (now.level != before.level && GameInProgress(game_) && numbered) {
+        announcer_->Say(tr("Level %1").arg(level));
+    }
+}
+
+void MainWindow::PadsFollowGame() {
+    if (pads_) pads_->SetPlaying(game_.timerEnabled && !replay_);
 }
 
 void MainWindow::Record(std::unique_ptr<Recording> recording) {
@@ -159,8 +215,11 @@ void MainWindow::Keep() {
 }
 
 void MainWindow::PauseWhileAway() {
-    if (!preferences_.pauseWhenAway || replay_ || !GameInProgress(game_) || game_.paused || !game_.timerEnabled)
-        return;
+    if (preferences_.pauseWhenAway) PauseGame();
+}
+
+void MainWindow::PauseGame() {
+    if (replay_ || !GameInProgress(game_) || game_.paused || !game_.timerEnabled) return;
     // The New Game box is waiting for its answer: the pause comes after it,
     // and only if the game goes on.
     if (asking_) {
@@ -183,8 +242,8 @@ void MainWindow::Recorded(std::string_view line, Action action) {
     // A recording that could not go on is told once the game is over, not in the middle of play.
     if (recording_->Failed() && !GameInProgress(game_)) {
         if (const std::optional<QString> why = recording_->TakeFailure())
-            Tell("The game is no longer being recorded: the recording ends at the last event it could hold.\n\n" +
-                 *why);
+            Tell(tr("The game is no longer being recorded: the recording ends at the last event it could hold.") +
+                 "\n\n" + *why);
     }
 }
 
@@ -207,7 +266,7 @@ void MainWindow::FirstFrame() {
 }
 
 void MainWindow::TellReplayCut(const QString& note) {
-    Tell("The recorded game has been shown up to its last whole line: " + note + ".");
+    Tell(tr("The recorded game has been shown up to its last whole line: %1.").arg(note));
 }
 
 void MainWindow::OnGravityTick() {
@@ -223,12 +282,9 @@ void MainWindow::OnKeyUp(Key key) {
 }
 
 std::string MainWindow::StateText() const {
-    Readouts labels;
-    for (std::size_t i = 0; i < kLabelCount; ++i) {
-        const auto label = static_cast<Label>(i);
-        labels.SetText(label, view_->ReadoutLabel(label).text().toStdString());
-        labels.SetShown(label, !view_->ReadoutLabel(label).isHidden());
-    }
+    // The engine's own texts, not the ones shown: a recording made in any
+    // language replays and checks in the runner.
+    const Readouts labels = view_->Model();
     return vorlek::StateText(
         {game_, labels, game_.timerEnabled, gravityTimer_.interval(), marks_, highScores_->Table()});
 }
@@ -257,6 +313,7 @@ void MainWindow::Watch(ReplayScript script) {
     Item(MenuItem::NewGame).setEnabled(true);
     Item(MenuItem::Exit).setEnabled(true);
     ReplayChanged();
+    PadsFollowGame();
     replay_->Start();
 }
 
@@ -276,6 +333,7 @@ void MainWindow::EndWatching() {
     ReplayChanged();
     for (QAction* action : items_) action->setEnabled(true);
     platform_->HoldTimer(false);
+    PadsFollowGame();
 }
 
 // --- menus ----------------------------------------------------------------------------
@@ -286,46 +344,61 @@ void MainWindow::BuildMenus() {
     std::map<std::pair<std::string_view, std::string_view>, QMenu*> submenus;
     for (const MenuEntry& entry : MenuEntries()) {
         QMenu*& menu = menus[entry.menu];
-        if (menu == nullptr) menu = menuBar()->addMenu(FromModel(entry.menu));
+        if (menu == nullptr) menu = menuBar()->addMenu(Shown(kMenuTexts, entry.menu));
         QMenu* holder = menu;
         if (!entry.submenu.empty()) {
             QMenu*& submenu = submenus[{entry.menu, entry.submenu}];
-            if (submenu == nullptr) submenu = menu->addMenu(FromModel(entry.submenu));
+            if (submenu == nullptr) submenu = menu->addMenu(Shown(kMenuTexts, entry.submenu));
             holder = submenu;
         }
-        QAction* action = holder->addAction(FromModel(entry.caption));
+        QAction* action = holder->addAction(Shown(kMenuTexts, entry.caption));
         if (!entry.shortcut.empty()) {
             action->setShortcut(QKeySequence(FromModel(entry.shortcut)));
             // F2 and F3 work from the About and high-score windows too.
             action->setShortcutContext(Qt::ApplicationShortcut);
         }
         action->setCheckable(entry.option.has_value());
+        if (entry.option) SetItemKind(*action, PartnerOf(entry.item) ? ItemKind::Radio : ItemKind::Check);
         items_[static_cast<std::size_t>(entry.item)] = action;
         connect(action, &QAction::triggered, this, [this, item = entry.item] { OnChosen(item); });
     }
     // The Pause item shows the pause, as a check mark set after every event.
     Item(MenuItem::Pause).setCheckable(true);
+    SetItemKind(Item(MenuItem::Pause), ItemKind::Check);
     // Ctrl+Q is Exit, as in the desktop's other programs.
     Item(MenuItem::Exit).setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     Item(MenuItem::Exit).setShortcutContext(Qt::ApplicationShortcut);
 
     // The window's own settings: no game option, no script word.
-    QMenu* options = menus.at("Options");
+    QMenu* options = menus.at(EntryOf(MenuItem::Sound).menu);
     options->addSeparator();
-    pauseWhenAway_ = options->addAction("Pause When Away");
+    pauseWhenAway_ = options->addAction(tr("Pause &When Away"));
     pauseWhenAway_->setCheckable(true);
+    SetItemKind(*pauseWhenAway_, ItemKind::Check);
     pauseWhenAway_->setChecked(preferences_.pauseWhenAway);
     connect(pauseWhenAway_, &QAction::toggled, this, [this](bool on) {
+        TellMarkChanged(*pauseWhenAway_);
         if (std::exchange(preferences_.pauseWhenAway, on) != on) Keep();
     });
-    fullScreen_ = options->addAction("Full Screen");
+    fullScreen_ = options->addAction(tr("&Full Screen"));
     fullScreen_->setCheckable(true);
+    SetItemKind(*fullScreen_, ItemKind::Check);
     fullScreen_->setShortcut(QKeySequence(Qt::Key_F11));
     fullScreen_->setShortcutContext(Qt::ApplicationShortcut);
-    connect(fullScreen_, &QAction::triggered, this, [this](bool on) { SetFullScreen(on); });
+    connect(fullScreen_, &QAction::triggered, this, [this](bool on) {
+        SetFullScreen(on);
+        TellMarkChanged(*fullScreen_);
+    });
     ShowMarks();
-    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+    auto* keysUnmarked = new NoUnderlinedKeys;
+    keysUnmarked->setParent(this);
+    menuBar()->setStyle(keysUnmarked);
+    menuBar()->setAccessibleName(tr("Menu bar"));
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
         connect(menu, &QMenu::aboutToHide, this, &MainWindow::TakeKeysBack);
+        menu->setStyle(keysUnmarked);
+        menu->setAccessibleName(WithoutAccessKey(menu->title()));
+    }
 }
 
 void MainWindow::TakeKeysBack() {
@@ -346,7 +419,8 @@ void MainWindow::OnChosen(MenuItem item) {
         if (item == MenuItem::NewGame) {
             if (GameInProgress(game_)) {
                 replay_->Hold(true);
-                const bool yes = surroundings_.confirm(this, FromModel(kNewGameQuestion), FromModel(kNewGameTitle));
+                const bool yes =
+                    surroundings_.confirm(this, Shown(kQuestionTexts, kNewGameQuestion), FromModel(kNewGameTitle));
                 if (replay_) replay_->Hold(false);
                 if (!yes || !replay_) return;
                 givenAnswer_ = true;
@@ -360,7 +434,7 @@ void MainWindow::OnChosen(MenuItem item) {
     if (item == MenuItem::About || item == MenuItem::TopTen) PauseWhileAway();
     lastAnswer_.reset();
     Perform(item);
-    if (std::exchange(awayWhileAsking_, false) && lastAnswer_ == false) PauseWhileAway();
+    if (std::exchange(awayWhileAsking_, false) && lastAnswer_ == false) PauseGame();
     if (EntryOf(item).option && !replay_ && marks_ != preferences_.marks) {
         preferences_.marks = marks_;
         Keep();
@@ -371,7 +445,12 @@ void MainWindow::Perform(MenuItem item) {
     if (item == MenuItem::Exit && recording_) recording_->End(StateText());
     Recorded(script::MenuLine(item), [this, item] {
         switch (item) {
-            case MenuItem::NewGame: Run([](Engine& engine) { engine.OnNewGame(); }); break;
+            case MenuItem::NewGame:
+                startingGame_ = true;
+                lastAnswer_.reset();
+                Run([](Engine& engine) { engine.OnNewGame(); });
+                startingGame_ = false;
+                break;
             case MenuItem::Pause: Run([](Engine& engine) { engine.OnPause(); }); break;
             case MenuItem::Exit: OnExit(); break;
             case MenuItem::TopTen: highScores_->ShowTopTen(); break;
@@ -380,6 +459,8 @@ void MainWindow::Perform(MenuItem item) {
                 marks_.Click(item);
                 // Qt has just toggled the clicked item itself; the marks say what it shows.
                 ShowMarks();
+                TellMarkChanged(Item(item));
+                if (const std::optional<MenuItem> partner = PartnerOf(item)) TellMarkChanged(Item(*partner));
                 surroundings_.soundChosen(marks_.IsChecked(Option::Sound));
                 break;
         }

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 
 #include "about_window.h"
+#include "accessibility.h"
+#include "gamepads.h"
 #include "high_scores.h"
 #include "key_input.h"
 #include "main_view.h"
@@ -42,9 +45,12 @@ struct Surroundings {
     ScoreFiles scores;
     std::function<void()> quit;
     SettingsStore settings;  // where the player's choices are kept; the user's own unless named
+    PadDevices pads;         // where gamepads appear; the system's unless named
 };
 
 class MainWindow final : public QMainWindow, private ReplayStage {
+    Q_DECLARE_TR_FUNCTIONS(vorlek::ui::MainWindow)
+
   public:
     explicit MainWindow(Surroundings surroundings = {});
     ~MainWindow() override;
@@ -94,6 +100,9 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     const Preferences& Kept() const { return preferences_; }
     AboutWindow* About() const { return about_; }
     HighScores& Scores() { return *highScores_; }
+    // What a screen reader was last told: a game's end, a new game or level, a pause.
+    const Announcer& Announcements() const { return *announcer_; }
+    const Gamepads& Pads() const { return *pads_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -109,6 +118,15 @@ class MainWindow final : public QMainWindow, private ReplayStage {
 
     template <typename Handler>
     void Run(Handler handler);
+    // What a screen reader hears of the game: enough to tell what an event changed.
+    struct Heard {
+        bool over = false;
+        bool paused = false;
+        std::string level;
+    };
+    Heard HeardNow() const;
+    // Tells a screen reader what the last event changed since before.
+    void Announce(const Heard& before);
     template <typename Action>
     void Recorded(std::string_view line, Action action);
     void FillDefaults();
@@ -122,6 +140,10 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     void SetMarks(const MenuMarks& marks);
     // A game in progress pauses, as F3 pauses it, when the player turns away.
     void PauseWhileAway();
+    // ... and when the gamepad in use is pulled out, whether or not the player wants pauses when away.
+    void PauseGame();
+    // The gamepads are read often only while the game is played.
+    void PadsFollowGame();
     void Keep();
     void EndWatching();
     void OnExit();
@@ -139,6 +161,8 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     MenuMarks marks_;
     MainView* view_;
     PictureStage* stage_;  // the client area: the view's picture at a whole multiple
+    Announcer* announcer_ = nullptr;
+    bool startingGame_ = false;  // New Game is being handled
     QTimer gravityTimer_;
     std::array<QAction*, kMenuItemCount> items_{};
     std::unique_ptr<HighScores> highScores_;
@@ -160,6 +184,7 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     std::optional<bool> lastAnswer_;
     bool keepFailureTold_ = false;
     std::optional<bool> givenAnswer_;  // New Game's answer, asked before the show it ends was ended
+    std::unique_ptr<Gamepads> pads_;   // last: gone before the window it sends keys to
 };
 
 }  // namespace vorlek::ui

@@ -25,6 +25,10 @@ class PictureStage final : public QWidget {
     void Changed(const QRegion& inPicture);
     // Called once, when the picture has first been painted on the screen.
     void OnFirstFrame(std::function<void()> callback) { onFirstFrame_ = std::move(callback); }
+    // What a screen reader is told the picture shows, asked each time it is read.
+    void DescribeWith(std::function<QString()> describe) { describe_ = std::move(describe); }
+    QString Description() const { return describe_ ? describe_() : QString(); }
+    QWidget& Picture() const { return *picture_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -38,6 +42,7 @@ class PictureStage final : public QWidget {
 
     QWidget* picture_;
     std::function<void()> onFirstFrame_;
+    std::function<QString()> describe_;
 };
 
 }  // namespace vorlek::ui

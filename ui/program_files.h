@@ -12,5 +12,7 @@ namespace vorlek::ui {
 // The folder of the three wave files: sound/ beside the program in a build
 // folder, else the installed data folder relative to the program.
 QString SoundFolder();
+// The folder of the game's translations (vorlek_LANGUAGE.qm), found the same way.
+QString TranslationsFolder();
 
 }  // namespace vorlek::ui

@@ -85,9 +85,9 @@ void Replay::Faster() { SetSpeed(speed_ * 2); }
 void Replay::Slower() { SetSpeed(speed_ / 2); }
 
 QString Replay::Status() const {
-    if (finished_) return "Replay ended";
-    if (paused_) return "Replay paused";
-    return speed_ == 1 ? QString("Replay") : QString("Replay %1x").arg(speed_);
+    if (finished_) return tr("Replay ended");
+    if (paused_) return tr("Replay paused");
+    return speed_ == 1 ? tr("Replay") : tr("Replay %1x").arg(speed_);
 }
 
 void Replay::RunDueEvents() {

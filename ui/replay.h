@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
@@ -55,6 +56,8 @@ struct ReplayScript {
 Result<ReplayScript> ReadReplay(const std::filesystem::path& file);
 
 class Replay final : private ScriptTarget {
+    Q_DECLARE_TR_FUNCTIONS(vorlek::ui::Replay)
+
   public:
     Replay(ReplayScript script, ReplayStage& stage);
 

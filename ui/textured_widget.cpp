@@ -56,8 +56,30 @@ void TexturedWidget::PaintBackground(QPainter& painter) const {
     painter.drawTiledPixmap(rect(), tiled_);
 }
 
-QLabel* TexturedWidget::AddLabel(const QString& name, const QString& text, QRect geometry, int pixelSize) {
-    auto* label = new QLabel(text, this);
+void FitText(QLabel& label, const QString& text, int width, int right) {
+    const QFontMetrics metrics(label.font());
+    // Whole when no ink reaches past the label's right edge, as a label is drawn.
+    auto fits = [&](int room) { return text.isEmpty() || metrics.tightBoundingRect(text).right() < room; };
+    const int room = std::max(width, right - label.x());
+    int shownWidth = width;
+    QString shown = text;
+    if (!fits(width)) {
+        shownWidth = std::min(room, metrics.horizontalAdvance(text) + 1);
+        if (!fits(shownWidth)) {
+            shownWidth = room;
+            shown = metrics.elidedText(text, Qt::ElideRight, room);
+        }
+    }
+    if (label.width() != shownWidth) label.resize(shownWidth, label.height());
+    const QString whole = shown == text ? QString() : text;
+    if (label.toolTip() != whole) label.setToolTip(whole);
+    if (label.accessibleName() != whole) label.setAccessibleName(whole);
+    if (label.text() != shown) label.setText(shown);
+}
+
+QLabel* TexturedWidget::AddLabel(const QString& name, const QString& text, QRect geometry, int pixelSize,
+                                 QWidget* holder) {
+    auto* label = new QLabel(text, holder != nullptr ? holder : this);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(geometry);

@@ -10,6 +10,12 @@
 
 namespace vorlek::ui {
 
+// Shows text in label, which keeps its place and the given width for every
+// text that fits it (the English ones all do); a longer one, a translation,
+// widens it up to x = right, and one longer still ends in an ellipsis, with
+// the whole text as its tooltip and its accessible name.
+void FitText(QLabel& label, const QString& text, int width, int right);
+
 class TexturedWidget : public QWidget {
   public:
     // picture: the name of a built-in background (pictures.h)
@@ -18,7 +24,9 @@ class TexturedWidget : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void PaintBackground(QPainter& painter) const;
-    QLabel* AddLabel(const QString& name, const QString& text, QRect geometry, int pixelSize);
+    // A label of this widget, or of holder (one of its children) where given.
+    QLabel* AddLabel(const QString& name, const QString& text, QRect geometry, int pixelSize,
+                     QWidget* holder = nullptr);
 
   private:
     QImage picture_;

@@ -1,14 +1,14 @@
 #include "window_platform.h"
 
+#include "texts.h"
+
 namespace vorlek::ui {
 
 namespace {
 QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 }  // namespace
 
-void WindowPlatform::SetLabelText(Label label, std::string_view text) {
-    parts_.view->ReadoutLabel(label).setText(FromView(text));
-}
+void WindowPlatform::SetLabelText(Label label, std::string_view text) { parts_.view->SetReadout(label, text); }
 
 void WindowPlatform::SetLabelVisible(Label label, bool visible) { parts_.view->ReadoutLabel(label).setVisible(visible); }
 
@@ -33,7 +33,7 @@ bool WindowPlatform::Confirm(std::string_view text, std::string_view title) {
     QTimer& timer = *parts_.gravityTimer;
     const bool running = timer.isActive();
     timer.stop();
-    const bool yes = parts_.confirm(parts_.owner, FromView(text), FromView(title));
+    const bool yes = parts_.confirm(parts_.owner, Shown(kQuestionTexts, text), FromView(title));
     if (running && !yes) timer.start();
     return yes;
 }

@@ -233,7 +233,7 @@ void Engine::GameOver() {
     window_.OfferHighScore(game_.score);
     game_.score = 0;
     state_.linesCleared = 0;
-    ShowLevelText(Checked(Option::AllLevels) ? "0" : "No level");
+    ShowLevelText(Checked(Option::AllLevels) ? "0" : ShownText("Readout", "No level"));
     ClearWell();
 }
 
@@ -276,7 +276,7 @@ void Engine::OnNewGame() {
     ShowRows();  // the finished game's count stayed shown until now
     game_.paused = false;
     window_.SetLabelVisible(Label::Paused, false);
-    ShowLevelText(Checked(Option::AllLevels) ? "1" : "No level");
+    ShowLevelText(Checked(Option::AllLevels) ? "1" : ShownText("Readout", "No level"));
     SetTimerEnabled(true);
 }
 

@@ -1,5 +1,7 @@
 #include "vorlek/window_model.h"
 
+#include "vorlek/shown_text.h"
+
 namespace vorlek {
 namespace {
 
@@ -10,32 +12,62 @@ constexpr MenuEntry Command(MenuItem item, std::string_view menu, std::string_vi
 
 constexpr MenuEntry Choice(MenuItem item, std::string_view submenu, std::string_view caption, Option option, bool value,
                            bool checkedAtStart) {
-    return {item, "Options", submenu, caption, "", option, value, checkedAtStart};
+    return {item, ShownText("Menu", "&Options"), submenu, caption, "", option, value, checkedAtStart};
 }
 
+// The & before a letter makes it the caption's access key, as the desktop's
+// toolkits write it: Alt and the letter open a menu, the letter alone chooses
+// in an open one. It is never a letter the game takes (Q, P), so a player's
+// keys never open a menu by a slip; the window shows no mark for it.
 constexpr std::array<MenuEntry, kMenuItemCount> kMenu{{
-    Command(MenuItem::NewGame, "Menu", "New Game", "F2"),
-    Command(MenuItem::Pause, "Menu", "Pause", "F3"),
-    Command(MenuItem::Exit, "Menu", "Exit"),
-    Choice(MenuItem::Sound, "", "Sound", Option::Sound, true, true),
-    Choice(MenuItem::NoSound, "", "No Sound", Option::Sound, false, false),
-    Choice(MenuItem::AllLevels, "Levels", "Game With All Levels", Option::AllLevels, true, false),
-    Choice(MenuItem::FirstLevelOnly, "Levels", "Game With Only First Level", Option::AllLevels, false, true),
-    Choice(MenuItem::OneColour, "Figur Color", "One color", Option::DifferentColours, false, false),
-    Choice(MenuItem::DifferentColours, "Figur Color", "Different colors", Option::DifferentColours, true, true),
+    Command(MenuItem::NewGame, ShownText("Menu", "&Menu"), ShownText("Menu", "&New Game"), "F2"),
+    Command(MenuItem::Pause, ShownText("Menu", "&Menu"), ShownText("Menu", "Pa&use"), "F3"),
+    Command(MenuItem::Exit, ShownText("Menu", "&Menu"), ShownText("Menu", "E&xit")),
+    Choice(MenuItem::Sound, "", ShownText("Menu", "&Sound"), Option::Sound, true, true),
+    Choice(MenuItem::NoSound, "", ShownText("Menu", "&No Sound"), Option::Sound, false, false),
+    Choice(MenuItem::AllLevels, ShownText("Menu", "&Levels"), ShownText("Menu", "Game With &All Levels"),
+           Option::AllLevels, true, false),
+    Choice(MenuItem::FirstLevelOnly, ShownText("Menu", "&Levels"), ShownText("Menu", "Game With Only &First Level"),
+           Option::AllLevels, false, true),
+    Choice(MenuItem::OneColour, ShownText("Menu", "Figur &Color"), ShownText("Menu", "&One color"),
+           Option::DifferentColours, false, false),
+    Choice(MenuItem::DifferentColours, ShownText("Menu", "Figur &Color"), ShownText("Menu", "&Different colors"),
+           Option::DifferentColours, true, true),
     // "Hight Score" and "Figur Color" are the game's own captions, as players know them.
-    Command(MenuItem::TopTen, "Hight Score", "Top 10"),
-    Command(MenuItem::About, "About", "About Myself..."),
+    Command(MenuItem::TopTen, ShownText("Menu", "&Hight Score"), ShownText("Menu", "&Top 10")),
+    Command(MenuItem::About, ShownText("Menu", "&About"), ShownText("Menu", "&About Myself...")),
 }};
 
 // "You loose" is the game's own text, as players know it; it stays as it is.
 constexpr std::array<ReadoutEntry, kLabelCount> kReadouts{{
     {Label::Score, "0", true, ReadoutKind::Text},
     {Label::Rows, "0", true, ReadoutKind::Text},
-    {Label::Level, "No level", true, ReadoutKind::Text},
-    {Label::GameOver, "You loose", false, ReadoutKind::Message},
-    {Label::Paused, "Paused", false, ReadoutKind::Message},
+    {Label::Level, ShownText("Readout", "No level"), true, ReadoutKind::Text},
+    {Label::GameOver, ShownText("Readout", "You loose"), false, ReadoutKind::Message},
+    {Label::Paused, ShownText("Readout", "Paused"), false, ReadoutKind::Message},
 }};
+
+// Whether a caption has exactly one access key, a letter the game's keys leave free.
+constexpr bool HasFreeAccessKey(std::string_view caption) {
+    if (caption.empty()) return true;  // no submenu
+    int keys = 0;
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        const char key = caption[i + 1];
+        const bool letter = (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
+        if (!letter || key == 'Q' || key == 'q' || key == 'P' || key == 'p') return false;
+        ++keys;
+    }
+    return keys == 1;
+}
+
+constexpr bool EachCaptionHasAFreeAccessKey() {
+    for (const MenuEntry& entry : kMenu)
+        if (!HasFreeAccessKey(entry.menu) || !HasFreeAccessKey(entry.submenu) || !HasFreeAccessKey(entry.caption))
+            return false;
+    return true;
+}
+static_assert(EachCaptionHasAFreeAccessKey(), "each menu, submenu and item caption needs one & before a letter other than Q or P");
 
 // Every item is on the menu bar once; every option is set by one item.
 constexpr bool EachItemOnce() {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, and with DESTDIR, and runs the
 # installed programs from there: after the prefix has been moved elsewhere
-# they still find their wave files; the score file is kept in the user's data
-# folder, never beside the installed program. Then installs it as
+# they still find their wave files and translations; the score file is kept in
+# the user's data folder, never beside the installed program. Then installs it as
 # into /usr, /usr/local and a user's ~/.local: the menu entry starts that
 # install's game from the PATH a session there has, the manual names the
 # installed folders, and a fresh configure picks a folder on that PATH.
@@ -12,6 +12,8 @@ set -euo pipefail
 source=$1 build=$2 scratch=$3 bin=$4 data=$5
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The help is read in English, whatever the machine's locale.
+export LANG=C LC_ALL=C LANGUAGE=
 id=org.vorlek.Vorlek
 # The cues' waves, as the one list of them names them.
 mapfile -t waves < <(awk '!/^#/ && NF { print $2 }' "$source/assets/sound/waves.txt")
@@ -24,7 +26,7 @@ cmake --install "$build" --prefix "$scratch/prefix" > /dev/null
 files=($bin/vorlek $bin/vorlek-script "${waves[@]/#/$data/sound/}"
        share/applications/$id.desktop share/metainfo/$id.metainfo.xml
        share/man/man6/vorlek.6.gz share/man/man6/vorlek-script.6.gz share/doc/vorlek/copyright
-       share/doc/vorlek/changelog.gz)
+       share/doc/vorlek/changelog.gz $data/translations/vorlek_de.qm $data/translations/vorlek_fr.qm)
 for size in 16 22 24 32 48 64 128 256; do files+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 for file in "${files[@]}"; do
     [ -f "$scratch/prefix/$file" ] || fail "the install has no $file"
@@ -40,6 +42,8 @@ game=$scratch/moved/$bin/vorlek
 [ "$("$game" --version | head -n 1)" = "vorlek 2.0" ] || fail "the installed vorlek --version"
 help=$("$game" --help)
 grep -qx "Sound cues:  $scratch/moved/$data/sound" <<< "$help" || fail "sound cues not found from the moved prefix: $help"
+LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 "$game" --help | grep -q "^Gauche et Droite" ||
+    fail "the translations not found from the moved prefix: $(LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 "$game" --help)"
 
 # The installed folder is not the user's to write: the table goes to the user's data folder.
 as_user=()

@@ -31,7 +31,8 @@ done
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 # Loaded at run time, so no library scan finds them: on a Wayland desktop
 # without Qt's Wayland plugin the game would run through XWayland.
-for recommended in libpulse0 qt6-wayland; do
+# Qt's own translations, likewise, give its dialog buttons in the player's language.
+for recommended in libpulse0 qt6-wayland qt6-translations-l10n; do
     grep -Fq ", $recommended" <<< ", $(field Recommends)" || fail "Recommends lacks $recommended: $(field Recommends)"
 done
 [ "$(field Description | head -n 1)" = "falling-block puzzle game" ] || fail "Description: $(field Description | head -n 1)"
@@ -42,7 +43,8 @@ mapfile -t waves < <(awk '!/^#/ && NF { print $2 }' "$wave_list")
 expected=(./usr/$bin/vorlek ./usr/$bin/vorlek-script "${waves[@]/#/./usr/$data/sound/}"
           ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml
           ./usr/share/man/man6/vorlek.6.gz ./usr/share/man/man6/vorlek-script.6.gz
-          ./usr/share/doc/vorlek/copyright ./usr/share/doc/vorlek/changelog.gz)
+          ./usr/share/doc/vorlek/copyright ./usr/share/doc/vorlek/changelog.gz
+          ./usr/$data/translations/vorlek_de.qm ./usr/$data/translations/vorlek_fr.qm)
 for size in 16 22 24 32 48 64 128 256; do expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 for file in "${expected[@]}"; do
     grep -qx "$file" <<< "$contents" || fail "the package has no $file"
@@ -51,8 +53,14 @@ done
 root=$scratch/root
 dpkg -x "$deb" "$root"
 [ "$("$root/usr/$bin/vorlek" --version)" = "vorlek 2.0"$'\n'"Licence: MIT" ] || fail "the unpacked vorlek --version"
-"$root/usr/$bin/vorlek" --help | grep -qx "Sound cues:  $root/usr/$data/sound" ||
+LANG=C LC_ALL=C LANGUAGE= "$root/usr/$bin/vorlek" --help | grep -qx "Sound cues:  $root/usr/$data/sound" ||
     fail "the unpacked vorlek does not find its sound cues"
+# The installed program finds its translations: the help in German and in French.
+for case in "de_DE.UTF-8|Links und Rechts" "fr_FR.UTF-8|Gauche et Droite"; do
+    locale=${case%%|*} words=${case#*|}
+    LANG=$locale LC_ALL=$locale LANGUAGE= "$root/usr/$bin/vorlek" --help | grep -q "^$words" ||
+        fail "the unpacked vorlek --help under $locale has no \"$words\""
+done
 out=$(printf 'next 1 2\nmenu mnuNew\ntick 3\nprint\n' | "$root/usr/$bin/vorlek-script" --scores "$scratch/Scores.sys")
 grep -qx '17 \.\.00\.\.\.\.' <<< "$out" || fail "the unpacked runner's game: $out"
 

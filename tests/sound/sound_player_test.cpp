@@ -371,9 +371,16 @@ TEST_F(SoundPlayerTest, TheDeviceSleepsWhileNoCueSounds) {
     const std::string tone = Tone("tone.wav", 100);
     SoundPlayer player;
     player.PlaySync(tone);
-    std::this_thread::sleep_for(50ms);
-    const long afterCue = AudioThreadSwitches();
+    // The device's thread finishes the cue and pauses in its own time, later
+    // on a busy machine: it counts as asleep once a look finds it still.
+    long afterCue = AudioThreadSwitches();
     ASSERT_GE(afterCue, 0) << "the device plays on a thread of its own";
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    for (long before = -1; afterCue != before && std::chrono::steady_clock::now() < giveUp;) {
+        before = afterCue;
+        std::this_thread::sleep_for(50ms);
+        afterCue = AudioThreadSwitches();
+    }
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(AudioThreadSwitches(), afterCue) << "the device's thread woke with no cue to sound";
     player.PlaySync(tone);

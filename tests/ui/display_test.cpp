@@ -31,13 +31,19 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
+// A label too narrow for a translation shows it cut with an ellipsis, and
+// whole in its tooltip and to a screen reader.
 void ExpectFixedWidthBoldAndWhole(QWidget& window) {
     for (QLabel* label : window.findChildren<QLabel*>()) {
-        SCOPED_TRACE(label->objectName().toStdString());
+        SCOPED_TRACE(label->objectName().toStdString() + " \"" + label->text().toStdString() + '"');
         const QFontInfo info(label->font());
         EXPECT_TRUE(info.fixedPitch()) << info.family().toStdString();
         EXPECT_TRUE(info.bold());
         EXPECT_TRUE(Fits(*label));
+        if (!label->toolTip().isEmpty()) {
+            EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+            EXPECT_EQ(label->accessibleName(), label->toolTip());
+        }
     }
 }
 
@@ -48,10 +54,11 @@ TEST_F(DisplayTest, EveryLabelIsFixedWidthBoldAndShowsItsLongestTextWhole) {
     if (qEnvironmentVariableIsSet("VORLEK_TEST_WITHOUT_FONT")) {
         ASSERT_FALSE(QFontDatabase::hasFamily(qEnvironmentVariable("VORLEK_TEST_WITHOUT_FONT")));
     }
-    // The widest texts the read-outs take in play.
-    Readout(Label::Score).setText("32767");
-    Readout(Label::Rows).setText("32767");
-    Readout(Label::Level).setText("No level");
+    // The widest texts the read-outs take in play, as the engine gives them.
+    window_->View().SetReadout(Label::Score, "32767");
+    window_->View().SetReadout(Label::Rows, "32767");
+    window_->View().SetReadout(Label::Level, "No level");
+
     ExpectFixedWidthBoldAndWhole(window_->View());
     Trigger(MenuItem::About);
     ASSERT_NE(window_->About(), nullptr);
@@ -59,6 +66,9 @@ TEST_F(DisplayTest, EveryLabelIsFixedWidthBoldAndShowsItsLongestTextWhole) {
     Trigger(MenuItem::TopTen);
     ASSERT_NE(window_->Scores().Window(), nullptr);
     ExpectFixedWidthBoldAndWhole(*window_->Scores().Window());
+    // The replay's state, at its longest.
+    window_->View().ShowReplayState(QCoreApplication::translate("vorlek::ui::Replay", "Replay paused"));
+    ExpectFixedWidthBoldAndWhole(window_->View());
 }
 
 TEST_F(DisplayTest, TilesAreDrawnAtAWholeMultipleOfTheirPixels) {

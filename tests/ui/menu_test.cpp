@@ -24,18 +24,19 @@ TEST_F(MenuTest, ItemsCarryTheirCaptionsShortcutsAndStartingMarks) {
         bool checkable;
         bool checked;
     };
+    // Each caption with the & before its access key, as Qt writes it.
     const std::vector<Expected> items{
-        {MenuItem::NewGame, "New Game", QKeySequence(Qt::Key_F2), false, false},
-        {MenuItem::Pause, "Pause", QKeySequence(Qt::Key_F3), true, false},
-        {MenuItem::Exit, "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q), false, false},
-        {MenuItem::Sound, "Sound", {}, true, true},
-        {MenuItem::NoSound, "No Sound", {}, true, false},
-        {MenuItem::AllLevels, "Game With All Levels", {}, true, false},
-        {MenuItem::FirstLevelOnly, "Game With Only First Level", {}, true, true},
-        {MenuItem::OneColour, "One color", {}, true, false},
-        {MenuItem::DifferentColours, "Different colors", {}, true, true},
-        {MenuItem::TopTen, "Top 10", {}, false, false},
-        {MenuItem::About, "About Myself...", {}, false, false},
+        {MenuItem::NewGame, "&New Game", QKeySequence(Qt::Key_F2), false, false},
+        {MenuItem::Pause, "Pa&use", QKeySequence(Qt::Key_F3), true, false},
+        {MenuItem::Exit, "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), false, false},
+        {MenuItem::Sound, "&Sound", {}, true, true},
+        {MenuItem::NoSound, "&No Sound", {}, true, false},
+        {MenuItem::AllLevels, "Game With &All Levels", {}, true, false},
+        {MenuItem::FirstLevelOnly, "Game With Only &First Level", {}, true, true},
+        {MenuItem::OneColour, "&One color", {}, true, false},
+        {MenuItem::DifferentColours, "&Different colors", {}, true, true},
+        {MenuItem::TopTen, "&Top 10", {}, false, false},
+        {MenuItem::About, "&About Myself...", {}, false, false},
     };
     for (const Expected& e : items) {
         SCOPED_TRACE(e.caption);
@@ -47,11 +48,11 @@ TEST_F(MenuTest, ItemsCarryTheirCaptionsShortcutsAndStartingMarks) {
     }
     QStringList titles;
     for (QAction* menu : window_->menuBar()->actions()) titles << menu->text();
-    EXPECT_EQ(titles, QStringList({"Menu", "Options", "Hight Score", "About"}));
+    EXPECT_EQ(titles, QStringList({"&Menu", "&Options", "&Hight Score", "&About"}));
     QStringList submenus;
     for (QAction* entry : window_->menuBar()->actions()[1]->menu()->actions())
         if (entry->menu()) submenus << entry->text();
-    EXPECT_EQ(submenus, QStringList({"Levels", "Figur Color"}));
+    EXPECT_EQ(submenus, QStringList({"&Levels", "Figur &Color"}));
 }
 
 TEST_F(MenuTest, EachPairActsAsRadioChoicesAlsoWhenTheMarkedItemIsClickedAgain) {

@@ -63,7 +63,8 @@ TEST(SoundFolderMissing, TheGameGoesOn) {
                             .reseed = [] {},
                             .scores = {std::filesystem::path(emptyFolder.path().toStdString()) / "Scores.sys", {}, false},
                             .quit = [] {},
-                            .settings = SettingsStore(emptyFolder.filePath("settings.ini"))});
+                            .settings = SettingsStore(emptyFolder.filePath("settings.ini")),
+                            .pads = {emptyFolder.filePath("no-devices"), {}}});
     window.Perform(MenuItem::NewGame);
     for (int i = 0; i < 60; ++i) window.OnGravityTick();
     EXPECT_GT(window.GameValue().score, 20) << "pieces landed and new ones came";

@@ -180,7 +180,7 @@ TEST_F(StageTest, AfterAMenuClosesTheGamesKeysReachTheGame) {
     QMenuBar& bar = *window_->menuBar();
     QAction* options = nullptr;
     for (QAction* action : bar.actions())
-        if (action->text() == "Options") options = action;
+        if (action->text() == "&Options") options = action;
     ASSERT_NE(options, nullptr);
 
     struct Case {
@@ -192,7 +192,7 @@ TEST_F(StageTest, AfterAMenuClosesTheGamesKeysReachTheGame) {
         {"a click elsewhere", [](QMenu& menu) { QTest::mouseClick(&menu, Qt::LeftButton, {}, QPoint(-40, -40)); }},
         {"an item", [](QMenu& menu) {
              for (QAction* item : menu.actions())
-                 if (item->text() == "Sound") menu.setActiveAction(item);
+                 if (item->text() == "&Sound") menu.setActiveAction(item);
              QTest::keyClick(&menu, Qt::Key_Return);
          }},
     };

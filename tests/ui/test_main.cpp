@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <QTemporaryDir>
 
+#include "accessibility.h"
+#include "languages.h"
 #include "scaling.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +20,10 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     vorlek::ui::RoundScaleToWholePixels();
     QApplication app(argc, argv);
+    vorlek::ui::InstallAccessibleInterfaces();
+    // The windows speak the language of the system's locale, as the program's do.
+    const vorlek::ui::Translation translation =
+        vorlek::ui::LoadTranslation(QLocale::system().uiLanguages(), VORLEK_TRANSLATIONS_DIR);
+    vorlek::ui::Install(translation);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include <QDir>
 #include <QScreen>
 #include <QTest>
 
@@ -17,6 +18,7 @@ void WindowFixture::TearDown() {
 }
 
 Surroundings WindowFixture::Hooks() {
+    QDir(dir_.path()).mkpath("input");
     return Surroundings{
         .playCue = [this](Cue cue) { cues_.push_back(cue); },
         .soundChosen = [this](bool on) { soundChoices_.push_back(on); },
@@ -36,6 +38,8 @@ Surroundings WindowFixture::Hooks() {
         .scores = ScoreFiles{ScoresFile(), {}, false},
         .quit = [this] { ++quits_; },
         .settings = SettingsStore(SettingsFile()),
+        // A file put there stands for a device the kernel made for a pad.
+        .pads = PadDevices{PadFolder(), [](const QString& folder) { return !QDir(folder).isEmpty(); }},
     };
 }
 

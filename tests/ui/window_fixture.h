@@ -44,6 +44,9 @@ class WindowFixture : public ::testing::Test {
     std::filesystem::path ScoresFile() const;
     // The settings the window keeps, in the test's own folder.
     QString SettingsFile() const { return dir_.filePath("settings.ini"); }
+    // The window's folder of input devices, in the test's own folder: empty
+    // unless a test puts something there, so no test sees the machine's pads.
+    QString PadFolder() const { return dir_.filePath("input"); }
 
     bool openInSetUp_ = true;
     QTemporaryDir dir_;

@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "vorlek/game.h"
+#include "vorlek/shown_text.h"
 
 namespace vorlek {
 
 // The game's own words, misspelling and all, as its players know them.
-inline constexpr std::string_view kNewGameQuestion = "Are you shure, you want to start a new game?";
+inline constexpr std::string_view kNewGameQuestion =
+    ShownText("Question", "Are you shure, you want to start a new game?");
 inline constexpr std::string_view kNewGameTitle = "Vorlek";
 
 // Places blocks 1..3 from block 0, the piece type and the rotation; leaves

@@ -28,6 +28,8 @@ inline constexpr std::size_t kMenuItemCount = 11;
 
 struct MenuEntry {
     MenuItem item;
+    // The captions, in English, each with & before its access key (the
+    // window shows them translated: vorlek/shown_text.h).
     std::string_view menu;      // the menu of the menu bar that holds the item
     std::string_view submenu;   // the submenu of that menu that holds it; empty for none
     std::string_view caption;

@@ -1,6 +1,7 @@
-// A library of the system's taken when the first cue needs it rather than
-// when the program starts, its functions found by name: a machine without it
-// still runs the game, and start-up loads nothing it may not use.
+// A library of the system's taken when the first cue or the first pad needs
+// it rather than when the program starts, its functions found by name: a
+// machine without it still runs the game, and start-up loads nothing it may
+// not use.
 #pragma once
 
 #include <string>
@@ -21,6 +22,12 @@ class LibraryFunctions {
         if (!taken_) return;
         function = reinterpret_cast<Function>(Find(name));
         if (function == nullptr) taken_ = Failure{std::string(file_) + " has no " + name};
+    }
+    // Puts the function called name into function, or null where this
+    // version of the library has none; the others are taken all the same.
+    template <typename Function>
+    void TakeIfThere(const char* name, Function& function) {
+        function = taken_ ? reinterpret_cast<Function>(Find(name)) : nullptr;
     }
     // Every function taken, or which was missing.
     const Result<void>& Taken() const { return taken_; }

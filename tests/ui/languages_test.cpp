@@ -1,0 +1,241 @@
+// The window in the player's language, chosen from the system's locale as the
+// program chooses it: ctest runs these under LANG=C (with the other window
+// tests), de_DE.UTF-8 and fr_FR.UTF-8, and VORLEK_TEST_LANGUAGE names the
+// language the window must then speak. Whatever it shows, what the window
+// prints and records stays the game's own English, so that a recording made
+// in any language checks in the runner.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QAccessible>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTranslator>
+
+#include "confirm_box.h"
+#include "languages.h"
+#include "texts.h"
+#include "vorlek/engine.h"
+#include "window_fixture.h"
+
+namespace vorlek::ui::test {
+namespace {
+
+QString Language() { return qEnvironmentVariable("VORLEK_TEST_LANGUAGE", "en"); }
+
+class LanguageTest : public WindowFixture {
+  public:
+    using WindowFixture::StartGame;
+    MainWindow& Window() { return *window_; }
+    void Choose(MenuItem item) { Trigger(item); }
+    QLabel& ReadoutOf(Label label) { return Readout(label); }
+    void EndAGame() {
+        StartGame(1, 1);
+        for (int i = 0; i < 2000 && !Readout(Label::GameOver).isVisible(); ++i) Step();
+    }
+    std::vector<QString>& Questions() { return questions_; }
+};
+
+struct Row {
+    const char* language;  // de, fr or en
+    const char* control;
+    std::function<QString(LanguageTest&)> text;
+    QString expected;
+};
+
+std::vector<Row> Rows() {
+    auto menuTitle = [](int index) {
+        return [index](LanguageTest& t) { return t.Window().menuBar()->actions()[index]->text(); };
+    };
+    auto item = [](MenuItem which) { return [which](LanguageTest& t) { return t.Window().Item(which).text(); }; };
+    auto readout = [](Label label) { return [label](LanguageTest& t) { return t.ReadoutOf(label).text(); }; };
+    auto caption = [](const char* name) {
+        return [name](LanguageTest& t) { return t.Window().View().findChild<QLabel*>(name)->text(); };
+    };
+    auto gameOver = [](LanguageTest& t) {
+        t.EndAGame();
+        return t.ReadoutOf(Label::GameOver).text();
+    };
+    auto question = [](LanguageTest& t) {
+        t.StartGame(1, 2);
+        t.Choose(MenuItem::NewGame);
+        return t.Questions().empty() ? QString() : t.Questions().back().section('|', 0, 0);
+    };
+    auto aboutTitle = [](LanguageTest& t) {
+        t.Choose(MenuItem::About);
+        return t.Window().About()->windowTitle();
+    };
+    auto aboutKeys = [](LanguageTest& t) {
+        t.Choose(MenuItem::About);
+        return t.Window().About()->findChild<QLabel*>("keys")->text().section('\n', 3, 3);
+    };
+    auto topTenHeader = [](LanguageTest& t) {
+        t.Choose(MenuItem::TopTen);
+        return t.Window().Scores().Window()->Cell(0, 2).text();
+    };
+    auto qtYes = [](LanguageTest& t) {
+        return MakeConfirmBox(&t.Window(), "?", "Vorlek")->button(QMessageBox::Yes)->text();
+    };
+    auto gameArea = [](LanguageTest& t) {
+        return QAccessible::queryAccessibleInterface(&t.Window().Stage())->text(QAccessible::Name);
+    };
+    return {
+        {"en", "first menu", menuTitle(0), "&Menu"},
+        {"de", "first menu", menuTitle(0), "&Menü"},
+        {"fr", "first menu", menuTitle(0), "&Menu"},
+        {"en", "high-score menu", menuTitle(2), "&Hight Score"},
+        {"de", "high-score menu", menuTitle(2), "&Bestenliste"},
+        {"fr", "high-score menu", menuTitle(2), "Meilleurs &scores"},
+        {"en", "New Game item", item(MenuItem::NewGame), "&New Game"},
+        {"de", "New Game item", item(MenuItem::NewGame), "&Neues Spiel"},
+        {"fr", "New Game item", item(MenuItem::NewGame), "&Nouvelle partie"},
+        {"en", "Full Screen item", [](LanguageTest& t) { return t.Window().FullScreenItem().text(); }, "&Full Screen"},
+        {"de", "Full Screen item", [](LanguageTest& t) { return t.Window().FullScreenItem().text(); }, "&Vollbild"},
+        {"fr", "Full Screen item", [](LanguageTest& t) { return t.Window().FullScreenItem().text(); }, "P&lein écran"},
+        {"en", "score caption", caption("scoreCaption"), "Score:"},
+        {"de", "score caption", caption("scoreCaption"), "Punkte:"},
+        {"fr", "score caption", caption("scoreCaption"), "Score :"},
+        {"en", "level read-out", readout(Label::Level), "No level"},
+        {"de", "level read-out", readout(Label::Level), "Keine"},
+        {"fr", "level read-out", readout(Label::Level), "Aucun"},
+        {"en", "game over", gameOver, "You loose"},
+        {"de", "game over", gameOver, "Verloren"},
+        {"fr", "game over", gameOver, "Perdu !"},
+        {"en", "New Game question", question, "Are you shure, you want to start a new game?"},
+        {"de", "New Game question", question, "Wirklich ein neues Spiel beginnen?"},
+        {"fr", "New Game question", question, "Voulez-vous vraiment commencer une nouvelle partie ?"},
+        {"en", "About title", aboutTitle, "About..."},
+        {"de", "About title", aboutTitle, "Info..."},
+        {"fr", "About title", aboutTitle, "À propos..."},
+        {"en", "About keys", aboutKeys, "Ctrl+Q exit F11 full screen"},
+        {"de", "About keys", aboutKeys, "Strg+Q Ende  F11 Vollbild"},
+        {"fr", "About keys", aboutKeys, "Ctrl+Q quitter F11 plein écran"},
+        {"en", "Top 10 score header", topTenHeader, "Score"},
+        {"de", "Top 10 score header", topTenHeader, "Punkte"},
+        {"fr", "Top 10 score header", topTenHeader, "Score"},
+        {"en", "Qt's Yes button", qtYes, "&Yes"},
+        {"de", "Qt's Yes button", qtYes, "&Ja"},
+        {"fr", "Qt's Yes button", qtYes, "&Oui"},
+        {"en", "game area's accessible name", gameArea, "Game"},
+        {"de", "game area's accessible name", gameArea, "Spiel"},
+        {"fr", "game area's accessible name", gameArea, "Jeu"},
+    };
+}
+
+TEST_F(LanguageTest, EachControlShowsItsTextInThePlayersLanguage) {
+    int checked = 0;
+    for (const Row& row : Rows()) {
+        if (Language() != row.language) continue;
+        SCOPED_TRACE(row.control);
+        // Each control from a fresh window.
+        TearDown();
+        SetUp();
+        EXPECT_EQ(row.text(*this).toStdString(), row.expected.toStdString());
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "no row for the language " << Language().toStdString();
+}
+
+// The help is in the player's language too, but for its usage line, the same in every language.
+TEST_F(LanguageTest, TheHelpIsInThePlayersLanguage) {
+    QProcess program;
+    program.start(VORLEK_PROGRAM, {"--help"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split('\n');
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("usage: vorlek [--scores FILE]")) << lines[0].toStdString();
+    const std::map<QString, QString> secondLine{
+        {"en", "Left and Right move a piece"}, {"de", "Links und Rechts ziehen ein Teil"}, {"fr", "Gauche et Droite déplacent"}};
+    EXPECT_TRUE(lines[3].startsWith(secondLine.at(Language()))) << lines[3].toStdString();
+}
+
+// The state print holds the engine's own texts, not the ones shown.
+TEST_F(LanguageTest, TheStatePrintHoldsTheGamesOwnTexts) {
+    EXPECT_NE(window_->StateText().find("lblLevel=\"No level\""), std::string::npos) << window_->StateText();
+    EndAGame();
+    EXPECT_NE(window_->StateText().find("Label6=shown"), std::string::npos);
+}
+
+// Every text of the model has a translation in every language the game
+// speaks; a text marked in the engine but left untranslated fails here.
+TEST(Translations, EveryLanguageTranslatesEveryTextOfTheModel) {
+    std::vector<std::pair<std::string_view, std::string_view>> texts{
+        {kQuestionTexts, kNewGameQuestion}};
+    for (const MenuEntry& entry : MenuEntries()) {
+        for (const std::string_view caption : {entry.menu, entry.submenu, entry.caption})
+            if (!caption.empty()) texts.emplace_back(kMenuTexts, caption);
+    }
+    for (const ReadoutEntry& entry : ReadoutEntries())
+        if (entry.startText != "0") texts.emplace_back(kReadoutTexts, entry.startText);
+    // Every language the build makes a translation for (VORLEK_LANGUAGES).
+    const QStringList languages = QString(VORLEK_TEST_LANGUAGES).split(' ', Qt::SkipEmptyParts);
+    ASSERT_FALSE(languages.isEmpty());
+    for (const QString& language : languages) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load("vorlek_" + language, VORLEK_TRANSLATIONS_DIR)) << language.toStdString();
+        for (const auto& [where, text] : texts) {
+            EXPECT_FALSE(translator.translate(std::string(where).c_str(), std::string(text).c_str()).isEmpty())
+                << language.toStdString() << ": " << where << " \"" << text << '"';
+        }
+    }
+}
+
+// Each menu's access keys differ, in every language, and none is a key of
+// the game's (Q, P), which would open a menu for a player who means the game.
+TEST_F(LanguageTest, AccessKeysDifferInEachMenuAndLeaveTheGamesKeysAlone) {
+    auto keysOf = [](const QList<QAction*>& actions, const std::string& where) {
+        std::set<QChar> keys;
+        for (QAction* action : actions) {
+            if (action->isSeparator()) continue;
+            const QString text = action->text();
+            const qsizetype at = text.indexOf('&');
+            SCOPED_TRACE(where + ": " + text.toStdString());
+            ASSERT_GE(at, 0) << "no access key";
+            ASSERT_LT(at + 1, text.size());
+            const QChar key = text[at + 1].toUpper();
+            EXPECT_TRUE(key != 'Q' && key != 'P') << "the game's key";
+            EXPECT_TRUE(keys.insert(key).second) << "a key twice";
+        }
+    };
+    keysOf(window_->menuBar()->actions(), "menu bar");
+    for (QMenu* menu : window_->menuBar()->findChildren<QMenu*>()) keysOf(menu->actions(), menu->title().toStdString());
+}
+
+// A game recorded in the player's language, with its New Game question
+// answered and its end, checks in the runner, which speaks only English.
+TEST_F(LanguageTest, AGameRecordedInThePlayersLanguageChecks) {
+    const std::filesystem::path file = std::filesystem::path(dir_.path().toStdString()) / "game.vorlek";
+    auto recording = Recording::Start(file, {ScoresFile()}, StartingBytes(ScoreFiles{ScoresFile(), {}, false}));
+    ASSERT_TRUE(recording) << recording.Reason();
+    window_->Record(std::move(*recording));
+    StartGame(3, 2);
+    Step(3);
+    answer_ = true;
+    QueueTypes({1, 1});
+    Trigger(MenuItem::NewGame);
+    window_->GravityTimer().stop();
+    ASSERT_EQ(Readout(Label::Level).text().isEmpty(), false);
+    for (int i = 0; i < 2000 && !Readout(Label::GameOver).isVisible(); ++i) Step();
+    ASSERT_TRUE(Readout(Label::GameOver).isVisible());
+    Trigger(MenuItem::Exit);
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find("#= labels Label2="), std::string::npos) << text;
+    EXPECT_NE(text.find("lblLevel=\"No level\" Label6=shown"), std::string::npos) << text;
+    QProcess check;
+    check.start(VORLEK_SCRIPT_PROGRAM, {"--check", QString::fromStdString(file.string())});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+    EXPECT_EQ(check.readAllStandardOutput().toStdString(), "replay matches\n") << text;
+}
+
+}  // namespace
+}  // namespace vorlek::ui::test

@@ -1,0 +1,34 @@
+// The few functions of SDL's game controllers that the pads use, taken from
+// the library only once something that may be a pad has appeared: a machine
+// without one never loads SDL for it.
+#pragma once
+
+#include <SDL.h>
+
+namespace vorlek {
+
+struct SdlPad {
+    decltype(&::SDL_SetHintWithPriority) SetHintWithPriority = nullptr;
+    decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&::SDL_GameControllerUpdate) GameControllerUpdate = nullptr;
+    decltype(&::SDL_PeepEvents) PeepEvents = nullptr;
+    decltype(&::SDL_FlushEvents) FlushEvents = nullptr;
+    decltype(&::SDL_NumJoysticks) NumJoysticks = nullptr;
+    decltype(&::SDL_IsGameController) IsGameController = nullptr;
+    decltype(&::SDL_JoystickGetDeviceInstanceID) JoystickGetDeviceInstanceID = nullptr;
+    decltype(&::SDL_GameControllerOpen) GameControllerOpen = nullptr;
+    decltype(&::SDL_GameControllerClose) GameControllerClose = nullptr;
+    decltype(&::SDL_GameControllerGetAttached) GameControllerGetAttached = nullptr;
+    decltype(&::SDL_GameControllerGetJoystick) GameControllerGetJoystick = nullptr;
+    decltype(&::SDL_JoystickInstanceID) JoystickInstanceID = nullptr;
+    // Since SDL 2.24; null before, and the pad is then looked at now and then
+    // while no game runs instead of waking the game when it is used.
+    decltype(&::SDL_GameControllerPath) GameControllerPath = nullptr;
+};
+
+// The library's functions, loaded at the first call; null when the library
+// or one of the functions it needs cannot be had.
+const SdlPad* LoadSdlPad();
+
+}  // namespace vorlek
