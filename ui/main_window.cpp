@@ -441,29 +441,40 @@ void MainWindow::OnChosen(MenuItem item) {
     }
 }
 
+// The menu's commands as the window does them.
+class MainWindow::Commands final : public MenuCommands {
+  public:
+    explicit Commands(MainWindow& window) : window_(window) {}
+
+    void NewGame() override {
+        window_.startingGame_ = true;
+        window_.lastAnswer_.reset();
+        window_.Run([](Engine& engine) { engine.OnNewGame(); });
+        window_.startingGame_ = false;
+    }
+    void Pause() override {
+        window_.Run([](Engine& engine) { engine.OnPause(); });
+    }
+    void Exit() override { window_.OnExit(); }
+    void TopTen() override { window_.highScores_->ShowTopTen(); }
+    void About() override { window_.OnAbout(); }
+    void OptionChanged(MenuItem item) override {
+        // Qt has just toggled the clicked item itself; the marks say what it shows.
+        window_.ShowMarks();
+        TellMarkChanged(window_.Item(item));
+        if (const std::optional<MenuItem> partner = PartnerOf(item)) TellMarkChanged(window_.Item(*partner));
+        window_.surroundings_.soundChosen(window_.marks_.IsChecked(Option::Sound));
+    }
+
+  private:
+    MainWindow& window_;
+};
+
 void MainWindow::Perform(MenuItem item) {
     if (item == MenuItem::Exit && recording_) recording_->End(StateText());
     Recorded(script::MenuLine(item), [this, item] {
-        switch (item) {
-            case MenuItem::NewGame:
-                startingGame_ = true;
-                lastAnswer_.reset();
-                Run([](Engine& engine) { engine.OnNewGame(); });
-                startingGame_ = false;
-                break;
-            case MenuItem::Pause: Run([](Engine& engine) { engine.OnPause(); }); break;
-            case MenuItem::Exit: OnExit(); break;
-            case MenuItem::TopTen: highScores_->ShowTopTen(); break;
-            case MenuItem::About: OnAbout(); break;
-            default:
-                marks_.Click(item);
-                // Qt has just toggled the clicked item itself; the marks say what it shows.
-                ShowMarks();
-                TellMarkChanged(Item(item));
-                if (const std::optional<MenuItem> partner = PartnerOf(item)) TellMarkChanged(Item(*partner));
-                surroundings_.soundChosen(marks_.IsChecked(Option::Sound));
-                break;
-        }
+        Commands commands(*this);
+        PerformMenuCommand(item, marks_, commands);
     });
 }
 

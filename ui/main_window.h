@@ -111,6 +111,7 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     void changeEvent(QEvent* event) override;
 
   private:
+    class Commands;
     bool GravityRunning() const override { return game_.timerEnabled; }
     void TypeName(const std::string& text) override { highScores_->Type(text); }
     void PressOk() override { highScores_->PressOk(); }

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 // it (none: the key is left out), and how it is read back. Every field of
 // Preferences has its row, so that a new one is one more row.
 struct Field {
-    const char* key;
+    QString key;
     std::function<std::optional<QString>(const Preferences&)> write;
     std::function<void(const QVariant&, Preferences&)> read;
 };
@@ -83,19 +83,18 @@ QString Quoted(const QString& text) {
 const std::vector<Field>& Fields() {
     static const std::vector<Field> fields = [] {
         std::vector<Field> all;
-        // The keys of the options, by Option; the words are the file's own, so
-        // that a renamed menu item does not lose what players have kept.
-        constexpr const char* kOptionKeys[kOptionCount] = {"options/sound", "options/allLevels",
-                                                            "options/differentColours"};
-        for (std::size_t i = 0; i < kOptionCount; ++i) {
-            const auto option = static_cast<Option>(i);
-            all.push_back({kOptionKeys[i],
+        for (const MenuEntry& entry : MenuEntries()) {
+            if (entry.settingsKey.empty()) continue;
+            const Option option = *entry.option;
+            const MenuItem setter = entry.item;
+            all.push_back({QString::fromLatin1(entry.settingsKey.data(), static_cast<qsizetype>(entry.settingsKey.size())),
                            [option](const Preferences& p) { return std::optional<QString>(Word(p.marks.IsChecked(option))); },
-                           [option](const QVariant& value, Preferences& p) {
+                           [option, setter](const QVariant& value, Preferences& p) {
                                const std::optional<bool> on = Flag(value);
-                               if (!on) return;
-                               const MenuItem setter = ItemSetting(option);
-                               if (p.marks.IsChecked(option) != *on) p.marks.Click(*on ? setter : *PartnerOf(setter));
+                               if (!on || p.marks.IsChecked(option) == *on) return;
+                               // A pair is set by the item of the value; a check item of its own turns over.
+                               const std::optional<MenuItem> partner = PartnerOf(setter);
+                               p.marks.Click(*on || !partner ? setter : *partner);
                            }});
         }
         all.push_back(FlagField("window/pauseWhenAway", &Preferences::pauseWhenAway));

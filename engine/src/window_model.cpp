@@ -7,12 +7,12 @@ namespace {
 
 constexpr MenuEntry Command(MenuItem item, std::string_view menu, std::string_view caption,
                             std::string_view shortcut = "") {
-    return {item, menu, "", caption, shortcut, std::nullopt, false, false};
+    return {item, menu, "", caption, shortcut, std::nullopt, false, false, ""};
 }
 
 constexpr MenuEntry Choice(MenuItem item, std::string_view submenu, std::string_view caption, Option option, bool value,
-                           bool checkedAtStart) {
-    return {item, ShownText("Menu", "&Options"), submenu, caption, "", option, value, checkedAtStart};
+                           bool checkedAtStart, std::string_view settingsKey = "") {
+    return {item, ShownText("Menu", "&Options"), submenu, caption, "", option, value, checkedAtStart, settingsKey};
 }
 
 // The & before a letter makes it the caption's access key, as the desktop's
@@ -23,16 +23,17 @@ constexpr std::array<MenuEntry, kMenuItemCount> kMenu{{
     Command(MenuItem::NewGame, ShownText("Menu", "&Menu"), ShownText("Menu", "&New Game"), "F2"),
     Command(MenuItem::Pause, ShownText("Menu", "&Menu"), ShownText("Menu", "Pa&use"), "F3"),
     Command(MenuItem::Exit, ShownText("Menu", "&Menu"), ShownText("Menu", "E&xit")),
-    Choice(MenuItem::Sound, "", ShownText("Menu", "&Sound"), Option::Sound, true, true),
+    Choice(MenuItem::Sound, "", ShownText("Menu", "&Sound"), Option::Sound, true, true,
+           "options/sound"),
     Choice(MenuItem::NoSound, "", ShownText("Menu", "&No Sound"), Option::Sound, false, false),
     Choice(MenuItem::AllLevels, ShownText("Menu", "&Levels"), ShownText("Menu", "Game With &All Levels"),
-           Option::AllLevels, true, false),
+           Option::AllLevels, true, false, "options/allLevels"),
     Choice(MenuItem::FirstLevelOnly, ShownText("Menu", "&Levels"), ShownText("Menu", "Game With Only &First Level"),
            Option::AllLevels, false, true),
     Choice(MenuItem::OneColour, ShownText("Menu", "Figur &Color"), ShownText("Menu", "&One color"),
            Option::DifferentColours, false, false),
     Choice(MenuItem::DifferentColours, ShownText("Menu", "Figur &Color"), ShownText("Menu", "&Different colors"),
-           Option::DifferentColours, true, true),
+           Option::DifferentColours, true, true, "options/differentColours"),
     // "Hight Score" and "Figur Color" are the game's own captions, as players know them.
     Command(MenuItem::TopTen, ShownText("Menu", "&Hight Score"), ShownText("Menu", "&Top 10")),
     Command(MenuItem::About, ShownText("Menu", "&About"), ShownText("Menu", "&About Myself...")),
@@ -114,6 +115,18 @@ constexpr std::array<MenuItem, kOptionCount> kSetterOf = [] {
     return setters;
 }();
 
+// Each option is kept under a key of its own, given by the item that turns it on.
+constexpr bool EachOptionKeptOnce() {
+    for (const MenuEntry& entry : kMenu) {
+        const bool setter = entry.option && entry.optionValue;
+        if (setter == entry.settingsKey.empty()) return false;
+        for (const MenuEntry& other : kMenu)
+            if (&other != &entry && setter && other.settingsKey == entry.settingsKey) return false;
+    }
+    return true;
+}
+static_assert(EachOptionKeptOnce(), "the item that turns an option on names the settings key it is kept under");
+
 }  // namespace
 
 std::span<const MenuEntry> MenuEntries() { return kMenu; }
@@ -144,6 +157,25 @@ void MenuMarks::Click(MenuItem item) {
     }
     marks_[Index(*partner)] = false;
     marks_[Index(item)] = true;
+}
+
+void PerformMenuCommand(MenuItem item, MenuMarks& marks, MenuCommands& commands) {
+    switch (item) {
+        case MenuItem::NewGame: commands.NewGame(); return;
+        case MenuItem::Pause: commands.Pause(); return;
+        case MenuItem::Exit: commands.Exit(); return;
+        case MenuItem::TopTen: commands.TopTen(); return;
+        case MenuItem::About: commands.About(); return;
+        case MenuItem::Sound:
+        case MenuItem::NoSound:
+        case MenuItem::AllLevels:
+        case MenuItem::FirstLevelOnly:
+        case MenuItem::OneColour:
+        case MenuItem::DifferentColours:
+            marks.Click(item);
+            commands.OptionChanged(item);
+            return;
+    }
 }
 
 std::span<const ReadoutEntry> ReadoutEntries() { return kReadouts; }

@@ -51,15 +51,24 @@ ScriptRunner::Status ScriptRunner::Run(std::istream& script) {
 }
 
 bool ScriptRunner::Menu(MenuItem item) {
-    switch (item) {
-        case MenuItem::NewGame: Engine(game_, window_).OnNewGame(); break;
-        case MenuItem::Pause: Engine(game_, window_).OnPause(); break;
-        case MenuItem::Exit: window_.Log("end"); return false;
-        case MenuItem::TopTen: table_.ShowTopTen(); break;
-        case MenuItem::About: window_.Log(std::string(script::kAboutWindow) + " show"); break;
-        default: window_.ClickMenu(item); break;
-    }
-    return true;
+    // The runner shows nothing and plays nothing: a changed option is only its marks.
+    struct Commands final : MenuCommands {
+        explicit Commands(ScriptRunner& r) : runner(r) {}
+        void NewGame() override { Engine(runner.game_, runner.window_).OnNewGame(); }
+        void Pause() override { Engine(runner.game_, runner.window_).OnPause(); }
+        void Exit() override {
+            runner.window_.Log("end");
+            ended = true;
+        }
+        void TopTen() override { runner.table_.ShowTopTen(); }
+        void About() override { runner.window_.Log(std::string(script::kAboutWindow) + " show"); }
+        void OptionChanged(MenuItem) override {}
+
+        ScriptRunner& runner;
+        bool ended = false;
+    } commands(*this);
+    PerformMenuCommand(item, window_.Marks(), commands);
+    return !commands.ended;
 }
 
 void ScriptRunner::Tick(long count) {

@@ -2,7 +2,11 @@
 // act as radio choices, and which option each mark gives the engine.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "vorlek/window_model.h"
 
@@ -53,6 +57,42 @@ TEST(MenuMarks, CommandsAreNotCheckableAndChangeNoMark) {
         EXPECT_EQ(marks, MenuMarks()) << EntryOf(item).caption;
         EXPECT_FALSE(EntryOf(item).option.has_value());
         EXPECT_FALSE(PartnerOf(item).has_value());
+    }
+}
+
+// Every item reaches its own command, and an option's item changes its marks
+// before the window hears of it; a wrong case in the one switch shows here.
+TEST(PerformMenuCommand, EachItemReachesItsCommandAndAnOptionIsMarkedBeforeItIsTold) {
+    struct Heard final : MenuCommands {
+        explicit Heard(const MenuMarks& m) : marks(m) {}
+        void NewGame() override { said.push_back("new game"); }
+        void Pause() override { said.push_back("pause"); }
+        void Exit() override { said.push_back("exit"); }
+        void TopTen() override { said.push_back("top 10"); }
+        void About() override { said.push_back("about"); }
+        void OptionChanged(MenuItem item) override {
+            said.push_back(std::string("option ") + (marks.Checked(item) ? "marked" : "unmarked"));
+        }
+        const MenuMarks& marks;
+        std::vector<std::string> said;
+    };
+    const std::pair<MenuItem, const char*> cases[] = {
+        {MenuItem::NewGame, "new game"},   {MenuItem::Pause, "pause"},
+        {MenuItem::Exit, "exit"},          {MenuItem::TopTen, "top 10"},
+        {MenuItem::About, "about"},        {MenuItem::Sound, "option marked"},
+        {MenuItem::NoSound, "option marked"}, {MenuItem::AllLevels, "option marked"},
+        {MenuItem::FirstLevelOnly, "option marked"}, {MenuItem::OneColour, "option marked"},
+        {MenuItem::DifferentColours, "option marked"},
+    };
+    ASSERT_EQ(std::size(cases), MenuEntries().size()) << "an item without its row here";
+    for (const auto& [item, expected] : cases) {
+        MenuMarks marks;
+        MenuMarks clicked = marks;
+        clicked.Click(item);
+        Heard heard(marks);
+        PerformMenuCommand(item, marks, heard);
+        EXPECT_EQ(heard.said, std::vector<std::string>{expected}) << EntryOf(item).caption;
+        EXPECT_EQ(marks, clicked) << EntryOf(item).caption;
     }
 }
 

@@ -293,6 +293,21 @@ class KeptSettingsTest : public WindowFixture {
         const GameState& state = GameValue().state;
         return GameValue().board[static_cast<std::size_t>(CellIndex(state.blockX[0], state.blockY[0]))];
     }
+    // The options' items that a fresh window marks, or leaves unmarked, from the menu table.
+    static std::vector<MenuItem> MarkedAtStart(bool marked) {
+        std::vector<MenuItem> items;
+        for (const MenuEntry& entry : MenuEntries())
+            if (entry.option && entry.checkedAtStart == marked) items.push_back(entry.item);
+        return items;
+    }
+    // Clicks, for every option, the item that gives it the other value.
+    void TurnEveryOption() {
+        for (std::size_t i = 0; i < kOptionCount; ++i) {
+            const MenuItem setter = ItemSetting(static_cast<Option>(i));
+            const std::optional<MenuItem> partner = PartnerOf(setter);
+            Trigger(window_->Item(setter).isChecked() && partner ? *partner : setter);
+        }
+    }
     std::vector<MenuItem> Marked() const {
         std::vector<MenuItem> marked;
         for (const MenuEntry& entry : MenuEntries())
@@ -304,20 +319,21 @@ class KeptSettingsTest : public WindowFixture {
 TEST_F(KeptSettingsTest, ChoicesAreShownAgainAtTheNextStart) {
     Open();
     EXPECT_TRUE(window_->PauseWhenAwayItem().isChecked()) << "on at the first start";
-    for (MenuItem item : {MenuItem::NoSound, MenuItem::AllLevels, MenuItem::OneColour}) Trigger(item);
+    // Every option turned from its first mark; each is kept under its own key.
+    TurnEveryOption();
     window_->PauseWhenAwayItem().trigger();
     Reopen();
-    EXPECT_EQ(Marked(), std::vector<MenuItem>({MenuItem::NoSound, MenuItem::AllLevels, MenuItem::OneColour}));
+    EXPECT_EQ(Marked(), MarkedAtStart(false));
     EXPECT_FALSE(window_->PauseWhenAwayItem().isChecked());
     // The engine reads the remembered marks: one colour paints the T-shaped piece grey.
     StartGame(3, 2);
     EXPECT_EQ(PieceTile(), 0);
     EXPECT_EQ(Readout(Label::Level).text(), "1");
 
-    for (MenuItem item : {MenuItem::Sound, MenuItem::FirstLevelOnly, MenuItem::DifferentColours}) Trigger(item);
+    TurnEveryOption();
     window_->PauseWhenAwayItem().trigger();
     Reopen();
-    EXPECT_EQ(Marked(), std::vector<MenuItem>({MenuItem::Sound, MenuItem::FirstLevelOnly, MenuItem::DifferentColours}));
+    EXPECT_EQ(Marked(), MarkedAtStart(true));
     EXPECT_TRUE(window_->PauseWhenAwayItem().isChecked());
 }
 

@@ -41,6 +41,10 @@ struct MenuEntry {
     std::optional<Option> option;
     bool optionValue = false;
     bool checkedAtStart = false;
+    // For the item whose mark turns its option on: the key the window keeps
+    // the option under between runs (the settings file's own word, so that a
+    // renamed item does not lose what players have kept). Empty for the rest.
+    std::string_view settingsKey;
 };
 
 // Every item, in the order of the menu bar.
@@ -69,6 +73,25 @@ class MenuMarks {
     static std::size_t Index(MenuItem item) { return static_cast<std::size_t>(item); }
     std::array<bool, kMenuItemCount> marks_{};
 };
+
+// What the menu's commands do where the game is shown: the window (and the
+// replays it shows) and the runner. PerformMenuCommand is the one place that
+// says which item is which command; its switch names every item, so an item
+// added without its handling does not build.
+class MenuCommands {
+  public:
+    virtual ~MenuCommands() = default;
+    virtual void NewGame() = 0;
+    virtual void Pause() = 0;
+    virtual void Exit() = 0;
+    virtual void TopTen() = 0;
+    virtual void About() = 0;
+    // A click on an option's item, its marks already changed: what acts on
+    // the option at once (the sound) hears of it here.
+    virtual void OptionChanged(MenuItem item) = 0;
+};
+
+void PerformMenuCommand(MenuItem item, MenuMarks& marks, MenuCommands& commands);
 
 // A read-out shows a text that changes; a message is shown or hidden.
 enum class ReadoutKind { Text, Message };

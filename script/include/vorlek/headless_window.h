@@ -49,6 +49,7 @@ class HeadlessWindow : public Platform {
 
     const Readouts& Labels() const { return readouts_; }
     const MenuMarks& Marks() const { return marks_; }
+    MenuMarks& Marks() { return marks_; }
     bool TimerEnabled() const { return timerEnabled_; }
     int TimerInterval() const { return timerInterval_; }
     bool Answer() const { return answerYes_; }
