@@ -135,9 +135,9 @@ void StreamReady(pa_stream* stream, void* self) {
 }
 
 void OpenStream(Floor& floor) {
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(floor.format.rate),
+    const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(floor.format.rate),
                               static_cast<std::uint8_t>(floor.format.channels)};
-    floor.stream = pa_stream_new(floor.context, floor.way == Way::Cache ? kSampleName : "Cues", &spec, nullptr);
+    floor.stream = pa_stream_new(floor.context, floor.way == Way::Cache ? kSampleName : "Cues", &sampleFormat, nullptr);
     if (floor.stream == nullptr) return floor.Fail("no stream");
     pa_stream_set_state_callback(floor.stream, &StreamReady, &floor);
     if (floor.way == Way::Cache) {

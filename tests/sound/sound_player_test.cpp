@@ -7,6 +7,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <sys/syscall.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -162,17 +164,34 @@ constexpr double kBytesPerMillisecond = 48000 * 2 * 2 / 1000.0;  // what the dev
 
 // How often the device's thread has gone to sleep and been woken, by its
 // name; -1 while there is no such thread.
-long AudioThreadSwitches() {
+// The file of SDL's audio thread in /proc/self/task, empty where there is none.
+fs::path AudioThread() {
     for (const auto& task : fs::directory_iterator("/proc/self/task")) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         std::getline(comm, name);
-        if (name.rfind("SDLAudio", 0) != 0) continue;
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+        if (name.rfind("SDLAudio", 0) == 0) return task.path();
     }
+    return {};
+}
+
+long AudioThreadSwitches() {
+    const fs::path thread = AudioThread();
+    if (thread.empty()) return -1;
+    std::ifstream status(thread / "status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
     return -1;
+}
+
+// Whether SDL's audio thread is blocked waiting on a futex, as it is in the
+// callback's wait for a cue (between buffers it sleeps on a timer instead).
+bool AudioThreadWaitsForACue() {
+    const fs::path thread = AudioThread();
+    if (thread.empty()) return false;
+    std::ifstream syscall(thread / "syscall");
+    long number = -1;
+    return static_cast<bool>(syscall >> number) && number == SYS_futex;
 }
 
 TEST_F(SoundPlayerTest, EachCueSoundsWholeAndOnce) {
@@ -371,16 +390,11 @@ TEST_F(SoundPlayerTest, TheDeviceSleepsWhileNoCueSounds) {
     const std::string tone = Tone("tone.wav", 100);
     SoundPlayer player;
     player.PlaySync(tone);
-    // The device's thread finishes the cue and pauses in its own time, later
-    // on a busy machine: it counts as asleep once a look finds it still.
-    long afterCue = AudioThreadSwitches();
-    ASSERT_GE(afterCue, 0) << "the device plays on a thread of its own";
-    const auto giveUp = std::chrono::steady_clock::now() + 20s;
-    for (long before = -1; afterCue != before && std::chrono::steady_clock::now() < giveUp;) {
-        before = afterCue;
-        std::this_thread::sleep_for(50ms);
-        afterCue = AudioThreadSwitches();
-    }
+    ASSERT_GE(AudioThreadSwitches(), 0) << "the device plays on a thread of its own";
+    // The device's thread finishes the cue in its own time, later on a busy machine.
+    ASSERT_TRUE(WaitUntil(AudioThreadWaitsForACue)) << "the device's thread never waited for a cue";
+    const long afterCue = AudioThreadSwitches();
+    // What is tested is a stretch with no cue: the thread must not wake in it.
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(AudioThreadSwitches(), afterCue) << "the device's thread woke with no cue to sound";
     player.PlaySync(tone);
