@@ -2,7 +2,8 @@
 # Runs in an X server of 1920x1080 under openbox, as a player's desktop is:
 # full screen by F11 fills the screen and F11 gives back the window's size and
 # place, fully drawn; after a menu is closed with Escape the arrows move the
-# piece; a maximised window shows its picture at 2x, centred; the size and
+# piece, also after one opened by its access key; About is a dialog of the
+# window, whole on the screen; a maximised window shows its picture at 2x, centred; the size and
 # place are where the window opens next time; a message box opens centred
 # over the window.
 #   desktop_x.sh PROGRAM XKEYS SCREEN_CHECK SCRIPT_PROGRAM OUTPUT_DIR
@@ -76,12 +77,16 @@ wait_for area_is "$start"
 shoot_until back drawn 1
 
 echo "--- after a menu is closed with Escape, the arrows move the piece"
-# A drop-down menu of the program's is on the screen.
+# A drop-down menu of the program's is on the screen: a window of its own
+# over the others, which the window manager does not frame (Qt names its type
+# only the first time a menu opens). The window manager's own 1x1 window is not one.
 menu_open() {
-    local id
+    local id info
     for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "DROPDOWN_MENU\|POPUP_MENU" || continue
-        xwininfo -id "$id" | grep -q "IsViewable" && return 0
+        info=$(xwininfo -id "$id")
+        grep -q "IsViewable" <<<"$info" || continue
+        grep -q "Override Redirect State: yes" <<<"$info" && ! grep -q "Width: 1$" <<<"$info" && return 0
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "DROPDOWN_MENU\|POPUP_MENU" && return 0
     done
     return 1
 }
@@ -94,6 +99,39 @@ wait_for menu_closed
 wait_for recorded "key Left"
 "$xkeys" key "$title" Down
 wait_for recorded "key Down"
+
+echo "--- Alt and a menu's access key open it; Escape closes it and the arrows move the piece"
+xdotool key alt+o
+wait_for menu_open
+"$xkeys" key "$title" Escape
+wait_for menu_closed
+"$xkeys" key "$title" Right
+wait_for recorded "key Right"
+
+echo "--- About, by its access keys, is a dialog of the window, whole on the screen"
+xdotool key alt+a
+wait_for menu_open
+xdotool key a
+about_geometry() {
+    local id
+    id=$(xwininfo -root -tree | grep -F '"About..."' | awk '{print $1}' | head -1)
+    [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable || return 1
+    xprop -id "$id" WM_TRANSIENT_FOR | grep -q "window id" || return 1
+    xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'
+}
+wait_for about_geometry >/dev/null
+read -r ax ay aw ah <<<"$(about_geometry)"
+echo "About at $ax $ay $aw $ah"
+import -window root "$out/about.png"
+((ax >= 0 && ay >= 0 && ax + aw <= 1920 && ay + ah <= 1080)) || { echo "About is not whole on the screen" >&2; exit 1; }
+wait_for recorded "menu mnuA"
+"$xkeys" close "About..."
+wait_for sh -c '! xwininfo -name "About..." 2>/dev/null | grep -q IsViewable'
+# About paused the game, as the player turned away to it; the player goes on.
+pauses() { [ "$(grep -c -x "menu mnuPause" "$dir/game.vorlek")" -eq "$1" ]; }
+wait_for pauses 1
+"$xkeys" key "$title" F3
+wait_for pauses 2
 
 echo "--- maximised, the picture at 2x, centred"
 "$xkeys" state "$title" add maximized
