@@ -27,6 +27,7 @@
 #include "temp_folder.h"
 #include "vorlek/high_score_table.h"
 #include "vorlek/score_store.h"
+#include "acl.h"
 
 namespace vorlek::testing {
 namespace {
@@ -498,24 +499,6 @@ TEST_F(ScoreStoreTest, AReplacedFileKeepsItsExtendedAttributes) {
     EXPECT_EQ(ReadFile(File()), FormatScores(Table("New")));
 }
 
-// The stored form of an access ACL: the owner, one more user and the group
-// may write, the mask lets them, the others may read.
-std::string SharedAcl(uid_t other) {
-    std::string acl("\x02\0\0\0", 4);
-    const auto entry = [&acl](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
-        for (int b = 0; b < 2; ++b) acl += static_cast<char>((tag >> (8 * b)) & 0xFF);
-        for (int b = 0; b < 2; ++b) acl += static_cast<char>((permissions >> (8 * b)) & 0xFF);
-        for (int b = 0; b < 4; ++b) acl += static_cast<char>((id >> (8 * b)) & 0xFF);
-    };
-    const std::uint32_t none = 0xFFFFFFFF;
-    entry(0x01, 6, none);   // owner
-    entry(0x02, 6, other);  // one more user
-    entry(0x04, 4, none);   // group
-    entry(0x10, 6, none);   // mask
-    entry(0x20, 4, none);   // others
-    return acl;
-}
-
 std::string Acl(const fs::path& file) {
     std::string acl(256, '\0');
     const ssize_t size = ::getxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size());
@@ -525,7 +508,7 @@ std::string Acl(const fs::path& file) {
 
 TEST_F(ScoreStoreTest, ATableSharedByAnAclStaysSharedAfterASave) {
     WriteFile(File(), FormatScores(Table("Old")));
-    const std::string acl = SharedAcl(kOtherUser);
+    const std::string acl = AclWithWriter(kOtherUser);
     if (::setxattr(File().c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
         GTEST_SKIP() << "the scratch folder's file system takes no ACL: " << std::strerror(errno);
     ASSERT_TRUE(Saved(SaveScores(File(), Table("New"))));

@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -440,11 +439,9 @@ TEST_F(PadTest, AGamePlayedWithAPadRecordsAsKeysAndReplays) {
     for (const std::string line : {"menu mnuNew", "key Left", "key Up", "key Right", "menu mnuPause", "key Q", "key Down", "keyup Down"})
         EXPECT_GE(Count(line), 1) << "no '" << line << "' recorded";
     EXPECT_EQ(Count("menu mnuPause"), 2);
-    QProcess check;
-    check.start(VORLEK_SCRIPT_PROGRAM, {"--check", QString::fromStdString(RecordingFile().string())});
-    ASSERT_TRUE(check.waitForFinished(60000));
-    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
-    EXPECT_EQ(check.readAllStandardOutput().toStdString(), "replay matches\n");
+    const ProgramRun check = RunProgram(VORLEK_SCRIPT_PROGRAM, {"--check", QString::fromStdString(RecordingFile().string())});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "replay matches\n");
 }
 
 // SDL takes SIGINT and SIGTERM over when its events start, unless told not

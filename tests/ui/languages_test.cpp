@@ -15,7 +15,6 @@
 
 #include <QAccessible>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
@@ -146,10 +145,8 @@ TEST_F(LanguageTest, EachControlShowsItsTextInThePlayersLanguage) {
 
 // The help is in the player's language too, but for its usage line, the same in every language.
 TEST_F(LanguageTest, TheHelpIsInThePlayersLanguage) {
-    QProcess program;
-    program.start(VORLEK_PROGRAM, {"--help"});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split('\n');
+    const ProgramRun help = RunProgram(VORLEK_PROGRAM, {"--help"});
+    const QStringList lines = QString::fromStdString(help.out).split('\n');
     ASSERT_GT(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("usage: vorlek [--scores FILE]")) << lines[0].toStdString();
     const std::map<QString, QString> secondLine{
@@ -230,11 +227,9 @@ TEST_F(LanguageTest, AGameRecordedInThePlayersLanguageChecks) {
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     EXPECT_NE(text.find("#= labels Label2="), std::string::npos) << text;
     EXPECT_NE(text.find("lblLevel=\"No level\" Label6=shown"), std::string::npos) << text;
-    QProcess check;
-    check.start(VORLEK_SCRIPT_PROGRAM, {"--check", QString::fromStdString(file.string())});
-    ASSERT_TRUE(check.waitForFinished(60000));
-    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
-    EXPECT_EQ(check.readAllStandardOutput().toStdString(), "replay matches\n") << text;
+    const ProgramRun check = RunProgram(VORLEK_SCRIPT_PROGRAM, {"--check", QString::fromStdString(file.string())});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "replay matches\n") << text;
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QTest>
 
 #include "vorlek/script_names.h"
@@ -191,11 +190,9 @@ TEST_P(RecordedEventsTest, IsRecordedAndReplaysToTheSameEnd) {
     if (quits_ == 0) Trigger(MenuItem::Exit);
     const std::string text = Text();
     EXPECT_TRUE(Recorded(GetParam().line)) << "no line '" << GetParam().line << "' in:\n" << text;
-    QProcess check;
-    check.start(VORLEK_SCRIPT_PROGRAM, {"--check", QString::fromStdString(File().string())});
-    ASSERT_TRUE(check.waitForFinished(60000));
-    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
-    EXPECT_EQ(check.readAllStandardOutput().toStdString(), "replay matches\n") << text;
+    const ProgramRun check = RunProgram(VORLEK_SCRIPT_PROGRAM, {"--check", QString::fromStdString(File().string())});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "replay matches\n") << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, RecordedEventsTest, ::testing::ValuesIn(Cases()),
@@ -215,10 +212,8 @@ TEST_F(RecordedEventsTest, OneReturnInTheNameBoxIsOneOk) {
     std::size_t oks = 0;
     for (std::size_t at = 0; (at = ("\n" + text).find("\nok\n", at)) != std::string::npos; ++at) ++oks;
     EXPECT_EQ(oks, 2u) << text;
-    QProcess check;
-    check.start(VORLEK_SCRIPT_PROGRAM, {"--check", QString::fromStdString(File().string())});
-    ASSERT_TRUE(check.waitForFinished(60000));
-    EXPECT_EQ(check.readAllStandardOutput().toStdString(), "replay matches\n") << text;
+    const ProgramRun check = RunProgram(VORLEK_SCRIPT_PROGRAM, {"--check", QString::fromStdString(File().string())});
+    EXPECT_EQ(check.out, "replay matches\n") << text;
 }
 
 // Each cue's wave is there for the program to play: a cue with no wave, or a

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -411,11 +410,9 @@ TEST_F(KeptSettingsTest, ARecordingStartsWithTheRememberedOptionsAndChecks) {
     EXPECT_LT(fon, start);
     EXPECT_NE(text.find("mnuWL=-1"), std::string::npos) << "the end state shows the option:\n" << text;
 
-    QProcess check;
-    check.start(VORLEK_SCRIPT_PROGRAM, {"--check", QString::fromStdString(file.string())});
-    ASSERT_TRUE(check.waitForFinished(60000));
-    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
-    EXPECT_EQ(check.readAllStandardOutput().toStdString(), "replay matches\n") << text;
+    const ProgramRun check = RunProgram(VORLEK_SCRIPT_PROGRAM, {"--check", QString::fromStdString(file.string())});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "replay matches\n") << text;
 }
 
 }  // namespace

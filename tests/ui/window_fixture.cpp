@@ -1,10 +1,19 @@
 #include "window_fixture.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
 namespace vorlek::ui::test {
+
+ProgramRun RunProgram(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
 
 void WindowFixture::SetUp() {
     ASSERT_TRUE(dir_.isValid());

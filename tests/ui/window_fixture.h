@@ -10,14 +10,24 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QImage>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "main_window.h"
 
 namespace vorlek::ui::test {
+
+// A program run to its end: its exit status (-1 for a crash) and what it wrote.
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+ProgramRun RunProgram(const QString& program, const QStringList& arguments);
 
 class WindowFixture : public ::testing::Test {
   protected:
