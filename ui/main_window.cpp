@@ -72,8 +72,8 @@ MainWindow::MainWindow(Surroundings surroundings)
     stage_->DescribeWith([this] { return GameDescription::Of(game_); });
     announcer_ = new Announcer(this);
     BuildMenus();
-    view_->OnFirstFrame([this] { FirstFrame(); });
-    stage_->OnFirstFrame([this] { FirstFrame(); });
+    view_->OnFirstFrame([this] { firstFrame_.Done(); });
+    stage_->OnFirstFrame([this] { firstFrame_.Done(); });
 
     gravityTimer_.setTimerType(Qt::PreciseTimer);
     connect(&gravityTimer_, &QTimer::timeout, this, [this] { OnGravityTick(); });
@@ -103,12 +103,16 @@ PlatformParts MainWindow::Parts() {
         .owner = this,
         .confirm =
             [this](QWidget* owner, const QString& text, const QString& title) {
-                asking_ = !givenAnswer_ && !replay_;
-                const bool yes = givenAnswer_   ? *std::exchange(givenAnswer_, std::nullopt)
-                                 : replay_ ? replay_->AnswerYes()
-                                           : surroundings_.confirm(owner, text, title);
-                asking_ = false;
-                lastAnswer_ = yes;
+                bool yes = false;
+                if (const std::optional<bool> given = question_.TakeAnswerGivenBeforehand()) {
+                    yes = *given;
+                } else if (replay_) {
+                    yes = replay_->AnswerYes();
+                } else {
+                    question_.BoxOpened();
+                    yes = surroundings_.confirm(owner, text, title);
+                }
+                question_.Answered(yes);
                 if (recording_) recording_->Answer(yes);
                 return yes;
             },
@@ -177,7 +181,7 @@ void MainWindow::Announce(const Heard& before) {
     const bool numbered = !level.isEmpty() && level.front().isDigit();
     if (now.over && !before.over) {
         announcer_->Say(tr("%1 Score: %2").arg(ShownReadout(Label::GameOver), FromModel(view_->Model().Text(Label::Score))));
-    } else if (startingGame_ && lastAnswer_ != false && GameInProgress(game_)) {
+    } else if (question_.StartingNewGame() && GameInProgress(game_)) {
         announcer_->Say(numbered ? tr("New game, level %1").arg(level) : tr("New game"));
     } else if (now.paused && !before.paused) {
         announcer_->Say(ShownReadout(Label::Paused));
@@ -220,12 +224,7 @@ void MainWindow::PauseWhileAway() {
 
 void MainWindow::PauseGame() {
     if (replay_ || !GameInProgress(game_) || game_.paused || !game_.timerEnabled) return;
-    // The New Game box is waiting for its answer: the pause comes after it,
-    // and only if the game goes on.
-    if (asking_) {
-        awayWhileAsking_ = true;
-        return;
-    }
+    if (question_.HoldPauseUntilAnswered()) return;
     // A pause that the player asked for, as the runner knows it.
     keys_.Flush();
     Perform(MenuItem::Pause);
@@ -248,20 +247,10 @@ void MainWindow::Recorded(std::string_view line, Action action) {
 }
 
 void MainWindow::Tell(const QString& text) {
-    // A box opened before the window manager has placed the window would be
-    // centred over where the window was not yet.
-    if (!painted_) return untold_.push_back(text);
-    auto* box = new QMessageBox(QMessageBox::Warning, Title(), text, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-}
-
-void MainWindow::FirstFrame() {
-    if (std::exchange(painted_, true)) return;
-    // After this paint has ended: a box opened inside it would paint into it.
-    QTimer::singleShot(0, this, [this] {
-        for (const QString& text : std::exchange(untold_, {})) Tell(text);
-        if (onFirstFrame_) std::exchange(onFirstFrame_, nullptr)();
+    firstFrame_.AfterIt([this, text] {
+        auto* box = new QMessageBox(QMessageBox::Warning, Title(), text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
     });
 }
 
@@ -372,22 +361,22 @@ void MainWindow::BuildMenus() {
     // The window's own settings: no game option, no script word.
     QMenu* options = menus.at(EntryOf(MenuItem::Sound).menu);
     options->addSeparator();
-    pauseWhenAway_ = options->addAction(tr("Pause &When Away"));
-    pauseWhenAway_->setCheckable(true);
-    SetItemKind(*pauseWhenAway_, ItemKind::Check);
-    pauseWhenAway_->setChecked(preferences_.pauseWhenAway);
-    connect(pauseWhenAway_, &QAction::toggled, this, [this](bool on) {
-        TellMarkChanged(*pauseWhenAway_);
+    pauseWhenAwayItem_ = options->addAction(tr("Pause &When Away"));
+    pauseWhenAwayItem_->setCheckable(true);
+    SetItemKind(*pauseWhenAwayItem_, ItemKind::Check);
+    pauseWhenAwayItem_->setChecked(preferences_.pauseWhenAway);
+    connect(pauseWhenAwayItem_, &QAction::toggled, this, [this](bool on) {
+        TellMarkChanged(*pauseWhenAwayItem_);
         if (std::exchange(preferences_.pauseWhenAway, on) != on) Keep();
     });
-    fullScreen_ = options->addAction(tr("&Full Screen"));
-    fullScreen_->setCheckable(true);
-    SetItemKind(*fullScreen_, ItemKind::Check);
-    fullScreen_->setShortcut(QKeySequence(Qt::Key_F11));
-    fullScreen_->setShortcutContext(Qt::ApplicationShortcut);
-    connect(fullScreen_, &QAction::triggered, this, [this](bool on) {
+    fullScreenItem_ = options->addAction(tr("&Full Screen"));
+    fullScreenItem_->setCheckable(true);
+    SetItemKind(*fullScreenItem_, ItemKind::Check);
+    fullScreenItem_->setShortcut(QKeySequence(Qt::Key_F11));
+    fullScreenItem_->setShortcutContext(Qt::ApplicationShortcut);
+    connect(fullScreenItem_, &QAction::triggered, this, [this](bool on) {
         SetFullScreen(on);
-        TellMarkChanged(*fullScreen_);
+        TellMarkChanged(*fullScreenItem_);
     });
     ShowMarks();
     auto* keysUnmarked = new NoUnderlinedKeys;
@@ -423,7 +412,7 @@ void MainWindow::OnChosen(MenuItem item) {
                     surroundings_.confirm(this, Shown(kQuestionTexts, kNewGameQuestion), FromModel(kNewGameTitle));
                 if (replay_) replay_->Hold(false);
                 if (!yes || !replay_) return;
-                givenAnswer_ = true;
+                question_.AnsweredYesBeforehand();
             }
             EndWatching();
         }
@@ -432,9 +421,9 @@ void MainWindow::OnChosen(MenuItem item) {
     keys_.Flush();
     // The About and Top 10 windows cover the game: it waits behind them.
     if (item == MenuItem::About || item == MenuItem::TopTen) PauseWhileAway();
-    lastAnswer_.reset();
+    question_.ItemChosen();
     Perform(item);
-    if (std::exchange(awayWhileAsking_, false) && lastAnswer_ == false) PauseGame();
+    if (question_.TakeWaitingPause()) PauseGame();
     if (EntryOf(item).option && !replay_ && marks_ != preferences_.marks) {
         preferences_.marks = marks_;
         Keep();
@@ -447,10 +436,9 @@ class MainWindow::Commands final : public MenuCommands {
     explicit Commands(MainWindow& window) : window_(window) {}
 
     void NewGame() override {
-        window_.startingGame_ = true;
-        window_.lastAnswer_.reset();
+        window_.question_.HandlingNewGame();
         window_.Run([](Engine& engine) { engine.OnNewGame(); });
-        window_.startingGame_ = false;
+        window_.question_.NewGameHandled();
     }
     void Pause() override {
         window_.Run([](Engine& engine) { engine.OnPause(); });
@@ -544,7 +532,7 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
 void MainWindow::ShowAsKept() {
     PlaceAsKept();
     if (preferences_.fullScreen) {
-        maximisedBefore_ = preferences_.maximised;
+        fullScreen_.FromMaximised(preferences_.maximised);
         SetFullScreen(true);
     } else if (preferences_.maximised) {
         showMaximized();
@@ -569,14 +557,14 @@ void MainWindow::PlaceAsKept() {
     resize(size);
     if (preferences_.windowPlace && available.contains(QRect(*preferences_.windowPlace, size))) {
         setGeometry(QRect(*preferences_.windowPlace, size));
-        normalPlace_ = geometry();
+        fullScreen_.PlacedAt(geometry());
     }
 }
 
 void MainWindow::KeepPlace() {
     Preferences kept = preferences_;
-    const QRect normal = isFullScreen() && normalPlace_.isValid() ? normalPlace_ : normalGeometry();
-    kept.maximised = isFullScreen() ? maximisedBefore_ : isMaximized();
+    const QRect normal = fullScreen_.NormalPlace();
+    kept.maximised = fullScreen_.Maximised();
     if (normal.isValid()) {
         kept.windowSize = normal.size();
         // Wayland tells no client where its windows are.
@@ -588,34 +576,9 @@ void MainWindow::KeepPlace() {
 }
 
 void MainWindow::SetFullScreen(bool on) {
-    fullScreen_->setChecked(on);
+    fullScreenItem_->setChecked(on);
     if (std::exchange(preferences_.fullScreen, on) != on) Keep();
-    if (on == isFullScreen()) {
-        if (on && !isVisible()) showFullScreen();
-        return;
-    }
-    if (on) {
-        // Given back on leaving: the window manager need not remember it.
-        if (isVisible()) {
-            maximisedBefore_ = isMaximized();
-            normalPlace_ = normalGeometry();
-        }
-        // Where no window manager answers the full-screen state (an X server
-        // without one), the window still takes the whole screen.
-        if (QGuiApplication::platformName() != "wayland") setGeometry(screen()->geometry());
-        showFullScreen();
-    } else if (maximisedBefore_) {
-        showMaximized();
-    } else {
-        showNormal();
-        // A Wayland compositor gives the window back its size itself, and
-        // knows its place; a size set meanwhile would race its answer. A
-        // place the screen no longer holds is left to the window manager.
-        if (normalPlace_.isValid() && QGuiApplication::platformName() != "wayland" &&
-            screen()->availableGeometry().contains(normalPlace_))
-            setGeometry(normalPlace_);
-    }
-    activateWindow();
+    fullScreen_.Set(on);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -19,10 +19,13 @@
 
 #include "about_window.h"
 #include "accessibility.h"
+#include "first_frame.h"
+#include "full_screen.h"
 #include "gamepads.h"
 #include "high_scores.h"
 #include "key_input.h"
 #include "main_view.h"
+#include "new_game_question.h"
 #include "picture_stage.h"
 #include "recording.h"
 #include "replay.h"
@@ -77,7 +80,7 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     std::string StateText() const;
 
     // Called once, when the window has first been painted on the screen.
-    void OnFirstFrame(std::function<void()> callback) { onFirstFrame_ = std::move(callback); }
+    void OnFirstFrame(std::function<void()> callback) { firstFrame_.Finally(std::move(callback)); }
     // A message box over the window that does not stop the game; one asked
     // for before the window shows opens over it once it has.
     void Tell(const QString& text);
@@ -89,8 +92,8 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     QTimer& GravityTimer() { return gravityTimer_; }
     QAction& Item(MenuItem item) const { return *items_[static_cast<std::size_t>(item)]; }
     // The window's own items, which the game and its recordings know nothing of.
-    QAction& PauseWhenAwayItem() const { return *pauseWhenAway_; }
-    QAction& FullScreenItem() const { return *fullScreen_; }
+    QAction& PauseWhenAwayItem() const { return *pauseWhenAwayItem_; }
+    QAction& FullScreenItem() const { return *fullScreenItem_; }
     // Shows the window as the player left it: its size and place where they
     // fit the screen now, maximised, in full screen or not.
     void ShowAsKept();
@@ -150,7 +153,6 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     void OnExit();
     void OnAbout();
     void CloseOtherWindows();
-    void FirstFrame();
     // Gives the game its keys again once the menus have closed.
     void TakeKeysBack();
     // The window's size and place, kept for the next start.
@@ -163,7 +165,6 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     MainView* view_;
     PictureStage* stage_;  // the client area: the view's picture at a whole multiple
     Announcer* announcer_ = nullptr;
-    bool startingGame_ = false;  // New Game is being handled
     QTimer gravityTimer_;
     std::array<QAction*, kMenuItemCount> items_{};
     std::unique_ptr<HighScores> highScores_;
@@ -173,18 +174,12 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     std::unique_ptr<Recording> recording_;
     std::unique_ptr<Replay> replay_;
     Preferences preferences_;
-    QAction* pauseWhenAway_ = nullptr;
-    QAction* fullScreen_ = nullptr;
-    QRect normalPlace_;          // where the window was before full screen
-    bool maximisedBefore_ = false;  // and whether it was maximised
-    bool painted_ = false;        // the first frame has been painted
-    std::vector<QString> untold_;  // messages waiting for the window to show
-    std::function<void()> onFirstFrame_;
-    bool asking_ = false;             // the New Game box is open
-    bool awayWhileAsking_ = false;    // the player turned away meanwhile
-    std::optional<bool> lastAnswer_;
+    QAction* pauseWhenAwayItem_ = nullptr;
+    QAction* fullScreenItem_ = nullptr;
+    FullScreen fullScreen_{*this};
+    FirstFrame firstFrame_{*this};
+    NewGameQuestion question_;
     bool keepFailureTold_ = false;
-    std::optional<bool> givenAnswer_;  // New Game's answer, asked before the show it ends was ended
     std::unique_ptr<Gamepads> pads_;   // last: gone before the window it sends keys to
 };
 
