@@ -20,6 +20,7 @@
 
 #include "confirm_box.h"
 #include "game_description.h"
+#include "menu_bar.h"
 #include "texts.h"
 #include "program_files.h"
 #include "vorlek/recorded_game.h"
@@ -331,7 +332,7 @@ void MainWindow::BuildMenus() {
     // Menus and submenus come in the order their first item names them.
     std::map<std::string_view, QMenu*> menus;
     std::map<std::pair<std::string_view, std::string_view>, QMenu*> submenus;
-    for (const MenuEntry& entry : MenuEntries()) {
+    for (const MenuBarEntry& entry : MenuBarEntries()) {
         QMenu*& menu = menus[entry.menu];
         if (menu == nullptr) menu = menuBar()->addMenu(Shown(kMenuTexts, entry.menu));
         QMenu* holder = menu;
@@ -346,8 +347,9 @@ void MainWindow::BuildMenus() {
             // F2 and F3 work from the About and high-score windows too.
             action->setShortcutContext(Qt::ApplicationShortcut);
         }
-        action->setCheckable(entry.option.has_value());
-        if (entry.option) SetItemKind(*action, PartnerOf(entry.item) ? ItemKind::Radio : ItemKind::Check);
+        const bool option = EntryOf(entry.item).option.has_value();
+        action->setCheckable(option);
+        if (option) SetItemKind(*action, PartnerOf(entry.item) ? ItemKind::Radio : ItemKind::Check);
         items_[static_cast<std::size_t>(entry.item)] = action;
         connect(action, &QAction::triggered, this, [this, item = entry.item] { OnChosen(item); });
     }
@@ -359,7 +361,7 @@ void MainWindow::BuildMenus() {
     Item(MenuItem::Exit).setShortcutContext(Qt::ApplicationShortcut);
 
     // The window's own settings: no game option, no script word.
-    QMenu* options = menus.at(EntryOf(MenuItem::Sound).menu);
+    QMenu* options = menus.at(MenuBarEntryOf(MenuItem::Sound).menu);
     options->addSeparator();
     pauseWhenAwayItem_ = options->addAction(tr("Pause &When Away"));
     pauseWhenAwayItem_->setCheckable(true);

@@ -9,7 +9,6 @@
 #include <QString>
 
 #include "vorlek/shown_text.h"
-#include "vorlek/window_model.h"
 
 namespace vorlek::ui {
 
@@ -34,6 +33,6 @@ inline QString WithoutAccessKey(const QString& caption) {
 }
 
 // The program's name, as its windows and boxes are titled.
-inline QString Title() { return FromModel(kProgramTitle); }
+inline QString Title() { return QStringLiteral("VORLEK Classic 2.0"); }
 
 }  // namespace vorlek::ui

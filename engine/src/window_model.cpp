@@ -5,38 +5,25 @@
 namespace vorlek {
 namespace {
 
-constexpr MenuEntry Command(MenuItem item, std::string_view menu, std::string_view caption,
-                            std::string_view shortcut = "") {
-    return {item, menu, "", caption, shortcut, std::nullopt, false, false, ""};
+constexpr MenuEntry Command(MenuItem item) { return {item, std::nullopt, false, false, ""}; }
+
+constexpr MenuEntry Choice(MenuItem item, Option option, bool value, bool checkedAtStart,
+                           std::string_view settingsKey = "") {
+    return {item, option, value, checkedAtStart, settingsKey};
 }
 
-constexpr MenuEntry Choice(MenuItem item, std::string_view submenu, std::string_view caption, Option option, bool value,
-                           bool checkedAtStart, std::string_view settingsKey = "") {
-    return {item, ShownText("Menu", "&Options"), submenu, caption, "", option, value, checkedAtStart, settingsKey};
-}
-
-// The & before a letter makes it the caption's access key, as the desktop's
-// toolkits write it: Alt and the letter open a menu, the letter alone chooses
-// in an open one. It is never a letter the game takes (Q, P), so a player's
-// keys never open a menu by a slip; the window shows no mark for it.
 constexpr std::array<MenuEntry, kMenuItemCount> kMenu{{
-    Command(MenuItem::NewGame, ShownText("Menu", "&Menu"), ShownText("Menu", "&New Game"), "F2"),
-    Command(MenuItem::Pause, ShownText("Menu", "&Menu"), ShownText("Menu", "Pa&use"), "F3"),
-    Command(MenuItem::Exit, ShownText("Menu", "&Menu"), ShownText("Menu", "E&xit")),
-    Choice(MenuItem::Sound, "", ShownText("Menu", "&Sound"), Option::Sound, true, true,
-           "options/sound"),
-    Choice(MenuItem::NoSound, "", ShownText("Menu", "&No Sound"), Option::Sound, false, false),
-    Choice(MenuItem::AllLevels, ShownText("Menu", "&Levels"), ShownText("Menu", "Game With &All Levels"),
-           Option::AllLevels, true, false, "options/allLevels"),
-    Choice(MenuItem::FirstLevelOnly, ShownText("Menu", "&Levels"), ShownText("Menu", "Game With Only &First Level"),
-           Option::AllLevels, false, true),
-    Choice(MenuItem::OneColour, ShownText("Menu", "Figur &Color"), ShownText("Menu", "&One color"),
-           Option::DifferentColours, false, false),
-    Choice(MenuItem::DifferentColours, ShownText("Menu", "Figur &Color"), ShownText("Menu", "&Different colors"),
-           Option::DifferentColours, true, true, "options/differentColours"),
-    // "Hight Score" and "Figur Color" are the game's own captions, as players know them.
-    Command(MenuItem::TopTen, ShownText("Menu", "&Hight Score"), ShownText("Menu", "&Top 10")),
-    Command(MenuItem::About, ShownText("Menu", "&About"), ShownText("Menu", "&About Myself...")),
+    Command(MenuItem::NewGame),
+    Command(MenuItem::Pause),
+    Command(MenuItem::Exit),
+    Choice(MenuItem::Sound, Option::Sound, true, true, "options/sound"),
+    Choice(MenuItem::NoSound, Option::Sound, false, false),
+    Choice(MenuItem::AllLevels, Option::AllLevels, true, false, "options/allLevels"),
+    Choice(MenuItem::FirstLevelOnly, Option::AllLevels, false, true),
+    Choice(MenuItem::OneColour, Option::DifferentColours, false, false),
+    Choice(MenuItem::DifferentColours, Option::DifferentColours, true, true, "options/differentColours"),
+    Command(MenuItem::TopTen),
+    Command(MenuItem::About),
 }};
 
 // "You loose" is the game's own text, as players know it; it stays as it is.
@@ -48,29 +35,7 @@ constexpr std::array<ReadoutEntry, kLabelCount> kReadouts{{
     {Label::Paused, ShownText("Readout", "Paused"), false, ReadoutKind::Message},
 }};
 
-// Whether a caption has exactly one access key, a letter the game's keys leave free.
-constexpr bool HasFreeAccessKey(std::string_view caption) {
-    if (caption.empty()) return true;  // no submenu
-    int keys = 0;
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&') continue;
-        const char key = caption[i + 1];
-        const bool letter = (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-        if (!letter || key == 'Q' || key == 'q' || key == 'P' || key == 'p') return false;
-        ++keys;
-    }
-    return keys == 1;
-}
-
-constexpr bool EachCaptionHasAFreeAccessKey() {
-    for (const MenuEntry& entry : kMenu)
-        if (!HasFreeAccessKey(entry.menu) || !HasFreeAccessKey(entry.submenu) || !HasFreeAccessKey(entry.caption))
-            return false;
-    return true;
-}
-static_assert(EachCaptionHasAFreeAccessKey(), "each menu, submenu and item caption needs one & before a letter other than Q or P");
-
-// Every item is on the menu bar once; every option is set by one item.
+// Every item has one entry; every option is set by one item.
 constexpr bool EachItemOnce() {
     for (std::size_t i = 0; i <= kMenuItemCount; ++i) {
         int found = 0;

@@ -42,9 +42,9 @@ TEST(MenuMarks, EachPairActsAsRadioChoicesAlsoWhenTheMarkedItemIsClickedAgain) {
         MenuMarks marks;
         for (int click = 1; click <= 2; ++click) {
             marks.Click(c.clicked);
-            EXPECT_TRUE(marks.Checked(c.clicked)) << EntryOf(c.clicked).caption << " click " << click;
-            EXPECT_FALSE(marks.Checked(c.partner)) << EntryOf(c.clicked).caption << " click " << click;
-            EXPECT_EQ(marks.IsChecked(c.option), c.value) << EntryOf(c.clicked).caption;
+            EXPECT_TRUE(marks.Checked(c.clicked)) << "item " << static_cast<int>(c.clicked) << " click " << click;
+            EXPECT_FALSE(marks.Checked(c.partner)) << "item " << static_cast<int>(c.clicked) << " click " << click;
+            EXPECT_EQ(marks.IsChecked(c.option), c.value) << "item " << static_cast<int>(c.clicked);
         }
         EXPECT_EQ(PartnerOf(c.clicked), c.partner);
     }
@@ -54,7 +54,7 @@ TEST(MenuMarks, CommandsAreNotCheckableAndChangeNoMark) {
     for (MenuItem item : {MenuItem::NewGame, MenuItem::Pause, MenuItem::Exit, MenuItem::TopTen, MenuItem::About}) {
         MenuMarks marks;
         marks.Click(item);
-        EXPECT_EQ(marks, MenuMarks()) << EntryOf(item).caption;
+        EXPECT_EQ(marks, MenuMarks()) << "item " << static_cast<int>(item);
         EXPECT_FALSE(EntryOf(item).option.has_value());
         EXPECT_FALSE(PartnerOf(item).has_value());
     }
@@ -91,8 +91,8 @@ TEST(PerformMenuCommand, EachItemReachesItsCommandAndAnOptionIsMarkedBeforeItIsT
         clicked.Click(item);
         Heard heard(marks);
         PerformMenuCommand(item, marks, heard);
-        EXPECT_EQ(heard.said, std::vector<std::string>{expected}) << EntryOf(item).caption;
-        EXPECT_EQ(marks, clicked) << EntryOf(item).caption;
+        EXPECT_EQ(heard.said, std::vector<std::string>{expected}) << "item " << static_cast<int>(item);
+        EXPECT_EQ(marks, clicked) << "item " << static_cast<int>(item);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "split_mix.h"
 #include "test_window.h"
 #include "vorlek/engine.h"
+#include "vorlek/script_names.h"
 #include "vorlek/tables.h"
 
 namespace vorlek::testing {
@@ -87,7 +88,7 @@ std::string Describe(const Step& step) {
             return std::string("New Game, answered ") + (step.event == Event::NewGameYes ? "yes" : "no") +
                    (step.detail ? ", score set to " + std::to_string(step.detail) : "");
         case Event::Option:
-            return std::string(EntryOf(kOptionItems[static_cast<std::size_t>(step.detail)]).caption) + " clicked";
+            return std::string(script::NameOf(kOptionItems[static_cast<std::size_t>(step.detail)])) + " clicked";
         case Event::Pause: return "Pause";
     }
     return "?";

@@ -21,6 +21,7 @@
 
 #include "confirm_box.h"
 #include "languages.h"
+#include "menu_bar.h"
 #include "texts.h"
 #include "vorlek/engine.h"
 #include "window_fixture.h"
@@ -166,7 +167,7 @@ TEST_F(LanguageTest, TheStatePrintHoldsTheGamesOwnTexts) {
 TEST(Translations, EveryLanguageTranslatesEveryTextOfTheModel) {
     std::vector<std::pair<std::string_view, std::string_view>> texts{
         {kQuestionTexts, kNewGameQuestion}};
-    for (const MenuEntry& entry : MenuEntries()) {
+    for (const MenuBarEntry& entry : MenuBarEntries()) {
         for (const std::string_view caption : {entry.menu, entry.submenu, entry.caption})
             if (!caption.empty()) texts.emplace_back(kMenuTexts, caption);
     }

@@ -15,8 +15,7 @@ constexpr std::string_view ShownText(std::string_view where, std::string_view te
     return text;
 }
 
-// The groups of the model's texts.
-inline constexpr std::string_view kMenuTexts = "Menu";
+// The groups of the model's texts (the menu bar's captions are the window's own, in "Menu").
 inline constexpr std::string_view kReadoutTexts = "Readout";
 inline constexpr std::string_view kQuestionTexts = "Question";
 

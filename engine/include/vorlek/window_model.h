@@ -1,7 +1,8 @@
-// The main window's menu bar and read-outs as plain data: its items and where
-// they sit, which pairs act as radio choices and which option each pair sets,
+// The main window's menu items and read-outs as plain data: which items are
+// options, which pairs act as radio choices and which option each pair sets,
 // the marks and texts a fresh window starts with. The desktop window builds
-// its menus from this, the headless runner clicks and prints from it; adding
+// its menus from this (where each item sits and how it is captioned is its
+// own: ui/menu_bar.h), the headless runner clicks and prints from it; adding
 // an option is one entry here plus its handling.
 #pragma once
 
@@ -16,9 +17,6 @@
 
 namespace vorlek {
 
-// The program's name, as its window and its boxes are titled.
-inline constexpr std::string_view kProgramTitle = "VORLEK Classic 2.0";
-
 enum class MenuItem {
     NewGame, Pause, Exit,
     Sound, NoSound, AllLevels, FirstLevelOnly, OneColour, DifferentColours,
@@ -28,12 +26,6 @@ inline constexpr std::size_t kMenuItemCount = 11;
 
 struct MenuEntry {
     MenuItem item;
-    // The captions, in English, each with & before its access key (the
-    // window shows them translated: vorlek/shown_text.h).
-    std::string_view menu;      // the menu of the menu bar that holds the item
-    std::string_view submenu;   // the submenu of that menu that holds it; empty for none
-    std::string_view caption;
-    std::string_view shortcut;  // a key name such as "F2"; empty for none
     // The option whose check mark the item carries, and the value that a
     // click on it gives the option; items without one are not checkable. Two
     // items of one option are a radio pair; an option with one item is a
@@ -47,7 +39,7 @@ struct MenuEntry {
     std::string_view settingsKey;
 };
 
-// Every item, in the order of the menu bar.
+// Every item, in the order of MenuItem.
 std::span<const MenuEntry> MenuEntries();
 const MenuEntry& EntryOf(MenuItem item);
 // The item of the same option with the other value, for a checkable item.
