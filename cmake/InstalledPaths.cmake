@@ -40,6 +40,20 @@ foreach(name BINDIR SOUNDDIR TRANSLATIONSDIR)
     set(VORLEK_INSTALLED_${name} "\\%${path}")
 endforeach()
 
+# The cues' waves as their one list names them (assets/sound/waves.txt), for
+# the manual's .IR line: the first with its folder, each after it roman ", ".
+file(STRINGS "${vorlek_source}/assets/sound/waves.txt" vorlek_wave_lines REGEX "^[a-z]+ ")
+set(VORLEK_INSTALLED_WAVES "")
+foreach(line IN LISTS vorlek_wave_lines)
+    string(REGEX REPLACE "^[a-z]+ +" "" wave "${line}")
+    string(REPLACE "-" "\\-" wave "${wave}")
+    if(VORLEK_INSTALLED_WAVES STREQUAL "")
+        set(VORLEK_INSTALLED_WAVES "\"${VORLEK_INSTALLED_SOUNDDIR}/${wave}\"")
+    else()
+        string(APPEND VORLEK_INSTALLED_WAVES " \", \" ${wave}")
+    endif()
+endforeach()
+
 # The menu entry starts the program by its full path, so that it needs no
 # PATH that holds the prefix's programs. A path with a space or another of
 # the entry's reserved characters is quoted the way the desktop entry
