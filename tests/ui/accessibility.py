@@ -18,6 +18,7 @@ import pyatspi
 from gi.repository import GLib
 
 PROGRAM, XKEYS, SCORES = sys.argv[1:4]
+SPAWN_POINTS = int(sys.argv[4])  # the first score of a game
 TITLE = "VORLEK Classic 2.0"
 failures = []
 events = []  # (type, role, name, detail1)
@@ -160,9 +161,10 @@ try:
 
     keys("F2")
     check(wait_for(lambda: alert_said("New game, level 1")), "a new game is announced with its level")
-    check(wait_for(lambda: any(t == "object:property-change:accessible-value" and n == "10" for t, _, n, _ in events)),
-          "the score's new value is sent")
-    check(wait_for(lambda: score.queryValue().currentValue == 10), "the score's value is 10")
+    check(wait_for(lambda: any(t == "object:property-change:accessible-value" and n == str(SPAWN_POINTS)
+                               for t, _, n, _ in events)), "the score's new value is sent")
+    check(wait_for(lambda: score.queryValue().currentValue == SPAWN_POINTS),
+          "the score's value is %d" % SPAWN_POINTS)
     keys("p")
     check(wait_for(lambda: alert_said("Paused")), "the pause is announced")
     check(wait_for(lambda: area.description.startswith("Paused. Falling: ")), "the game area tells: [%s]" % area.description)
@@ -170,7 +172,7 @@ try:
     check(wait_for(lambda: alert_said("Resumed")), "going on is announced")
 
     # Each Down drops the falling piece to the bottom, and the next comes in
-    # (10 points more) or the game ends; the well fills in the middle.
+    # (SPAWN_POINTS more) or the game ends; the well fills in the middle.
     def ended():
         return any(role == "alert" and n.startswith("You loose Score: ") for _, role, n, _ in events)
 
