@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "vorlek/enum_tables.h"
 #include "vorlek/shown_text.h"
 
 namespace vorlek::ui {
@@ -58,20 +59,9 @@ constexpr bool EachCaptionHasAFreeAccessKey() {
 }
 static_assert(EachCaptionHasAFreeAccessKey(), "each menu, submenu and item caption needs one & before a letter other than Q or P");
 
-constexpr bool EachItemOnce() {
-    std::array<int, kMenuItemCount> found{};
-    for (const MenuBarEntry& entry : kMenuBar) ++found[static_cast<std::size_t>(entry.item)];
-    for (const int count : found)
-        if (count != 1) return false;
-    return true;
-}
-static_assert(EachItemOnce(), "each menu item needs one entry on the menu bar");
-
-constexpr std::array<std::size_t, kMenuItemCount> kEntryAt = [] {
-    std::array<std::size_t, kMenuItemCount> at{};
-    for (std::size_t i = 0; i < kMenuBar.size(); ++i) at[static_cast<std::size_t>(kMenuBar[i].item)] = i;
-    return at;
-}();
+constexpr MenuItem ItemOf(const MenuBarEntry& entry) { return entry.item; }
+static_assert(OneRowEach<kMenuItemCount>(kMenuBar, ItemOf), "each menu item needs one entry on the menu bar");
+constexpr std::array<std::size_t, kMenuItemCount> kEntryAt = RowOfEach<kMenuItemCount>(kMenuBar, ItemOf);
 
 }  // namespace
 

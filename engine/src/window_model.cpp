@@ -1,5 +1,6 @@
 #include "vorlek/window_model.h"
 
+#include "vorlek/enum_tables.h"
 #include "vorlek/shown_text.h"
 
 namespace vorlek {
@@ -36,15 +37,8 @@ constexpr std::array<ReadoutEntry, kLabelCount> kReadouts{{
 }};
 
 // Every item has one entry; every option is set by one item.
-constexpr bool EachItemOnce() {
-    for (std::size_t i = 0; i <= kMenuItemCount; ++i) {
-        int found = 0;
-        for (const MenuEntry& entry : kMenu) found += entry.item == static_cast<MenuItem>(i);
-        if (found != (i < kMenuItemCount ? 1 : 0)) return false;
-    }
-    return true;
-}
-static_assert(EachItemOnce(), "each menu item needs one entry in the menu table, and kMenuItemCount its count");
+constexpr MenuItem ItemOf(const MenuEntry& entry) { return entry.item; }
+static_assert(OneRowEach<kMenuItemCount>(kMenu, ItemOf), "each menu item needs one entry in the menu table, and kMenuItemCount its count");
 
 constexpr bool EachOptionSetOnce() {
     for (std::size_t i = 0; i <= kOptionCount; ++i) {
@@ -63,13 +57,8 @@ constexpr bool ReadoutsInLabelOrder() {
 }
 static_assert(ReadoutsInLabelOrder(), "the read-outs are listed by Label, one each");
 
-// Where each item's entry lies in the menu table, by MenuItem: every item has
-// one, as EachItemOnce holds.
-constexpr std::array<std::size_t, kMenuItemCount> kEntryAt = [] {
-    std::array<std::size_t, kMenuItemCount> at{};
-    for (std::size_t i = 0; i < kMenu.size(); ++i) at[static_cast<std::size_t>(kMenu[i].item)] = i;
-    return at;
-}();
+// Where each item's entry lies in the menu table, by MenuItem.
+constexpr std::array<std::size_t, kMenuItemCount> kEntryAt = RowOfEach<kMenuItemCount>(kMenu, ItemOf);
 
 // The item that turns each option on, by Option: every option has one, as
 // EachOptionSetOnce holds.

@@ -29,4 +29,27 @@ constexpr std::array<Enum, Count> AllValues() {
     return values;
 }
 
+// For a table with a row per value of an enum of Count values, in any order:
+// whether it has exactly one row for each value (and none for a value past
+// them), and where each value's row lies.
+template <std::size_t Count, typename Table, typename ValueOf>
+constexpr bool OneRowEach(const Table& table, ValueOf valueOf) {
+    std::array<int, Count + 1> rows{};
+    for (const auto& row : table) {
+        const auto at = static_cast<std::size_t>(valueOf(row));
+        if (at > Count) return false;
+        ++rows[at];
+    }
+    for (std::size_t i = 0; i < Count; ++i)
+        if (rows[i] != 1) return false;
+    return rows[Count] == 0;
+}
+
+template <std::size_t Count, typename Table, typename ValueOf>
+constexpr std::array<std::size_t, Count> RowOfEach(const Table& table, ValueOf valueOf) {
+    std::array<std::size_t, Count> at{};
+    for (std::size_t i = 0; i < std::size(table); ++i) at[static_cast<std::size_t>(valueOf(table[i]))] = i;
+    return at;
+}
+
 }  // namespace vorlek
