@@ -43,7 +43,10 @@ void HighScoreTable::PressOk() {
         // An entry that cannot be saved now stays on the window as it was,
         // name box and all, so that the player may press OK again or give it up.
         // A save puts the table as saved, the entry in it, into the rows.
-        if (!SaveEntry(CommittedName(boxText_), *place)) return;
+        if (const Result<void> saved = SaveEntry(CommittedName(boxText_), *place); !saved) {
+            listener_.OnSaveFailed(saved.Reason());
+            return;
+        }
         boxShown_ = false;
         nameShown_[place->Index()] = true;
     }
@@ -69,16 +72,12 @@ void HighScoreTable::LoadScores() {
         static_cast<void>(vorlek::LoadScores(files_.startingTable, rows_));
 }
 
-bool HighScoreTable::SaveEntry(const std::string& name, Place place) {
+Result<void> HighScoreTable::SaveEntry(const std::string& name, Place place) {
     // Another copy of the game may have saved since this table was read.
-    Result<ScoreRows> saved = vorlek::SaveEntry(files_, entryBase_, {name, ScoreText(place)}, entryScore_);
-    if (!saved) {
-        listener_.OnSaveFailed(saved.Reason());
-        return false;
-    }
-    rows_ = std::move(*saved);
+    VORLEK_TRY_ASSIGN(ScoreRows saved, vorlek::SaveEntry(files_, entryBase_, {name, ScoreText(place)}, entryScore_));
+    rows_ = std::move(saved);
     listener_.OnSaved();
-    return true;
+    return {};
 }
 
 void HighScoreTable::Create() {

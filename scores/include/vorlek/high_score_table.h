@@ -66,7 +66,8 @@ class HighScoreTable {
     // The entry's place; none before a search and when it found none.
     std::optional<Place> EntryPlace() const { return Place::Numbered(entryRank_); }
     void LoadScores();
-    bool SaveEntry(const std::string& name, Place place);  // false, with the listener told why, when not saved
+    // Saves the entry and puts the table as saved into the rows.
+    Result<void> SaveEntry(const std::string& name, Place place);
     void Create();
     void Show();
     void Unload();
