@@ -6,12 +6,9 @@
 #include <QStringList>
 
 #include "vorlek/engine.h"
+#include "vorlek/rules.h"
 
 namespace vorlek::ui {
-
-namespace {
-constexpr int kVisibleRows = 19;
-}  // namespace
 
 QString GameDescription::PieceName(int type) {
     switch (type) {
@@ -36,12 +33,12 @@ QString GameDescription::Of(const Game& game) {
 
     // The falling piece, where its blocks show in the well.
     std::set<int> pieceCells;
-    int left = BoardColumns + 1, right = 0, bottom = kVisibleRows + 1, top = 0;
+    int left = BoardColumns + 1, right = 0, bottom = kTopVisibleRow + 1, top = 0;
     for (int i = 0; i < 4; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const int column = game.state.blockX[at];
         const int row = game.state.blockY[at];
-        if (column < 1 || column > BoardColumns || row < 1 || row > kVisibleRows) continue;
+        if (column < 1 || column > BoardColumns || row < 1 || row > kTopVisibleRow) continue;
         pieceCells.insert(CellIndex(column, row));
         left = std::min(left, column);
         right = std::max(right, column);
@@ -60,7 +57,7 @@ QString GameDescription::Of(const Game& game) {
     // The landed blocks, as a count for each row up to the highest that holds one.
     QStringList counts;
     int highest = 0;
-    for (int row = 1; row <= kVisibleRows; ++row) {
+    for (int row = 1; row <= kTopVisibleRow; ++row) {
         int filled = 0;
         for (int column = 1; column <= BoardColumns; ++column) {
             const int cell = CellIndex(column, row);

@@ -72,8 +72,6 @@ HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
             if (r == 0) FitText(*label, headers[c], column.width, column.right);
             cells_[place][c] = label;
         }
-        nameLabels_[place] = cells_[place][1];
-        scoreLabels_[place] = cells_[place][2];
     }
 
     nameBox_ = new QLineEdit(this);
@@ -144,9 +142,9 @@ void HighScoreWindow::Draw(const HighScoreTable& table) {
         const QString name = FromModel(table.NameText(place));
         const QString shown = NameLabel(r).fontMetrics().elidedText(name, Qt::ElideRight, NameLabel(r).width());
         NameLabel(r).setText(shown);
-        NameLabel(r).setToolTip(shown == name ? QString() : name);
-        if (NameLabel(r).accessibleName() != (shown == name ? QString() : name))
-            NameLabel(r).setAccessibleName(shown == name ? QString() : name);
+        const QString whole = shown == name ? QString() : name;
+        NameLabel(r).setToolTip(whole);
+        if (NameLabel(r).accessibleName() != whole) NameLabel(r).setAccessibleName(whole);
         NameLabel(r).setVisible(table.NameShown(place));
         ScoreLabel(r).setText(FromModel(table.ScoreText(place)));
     }

@@ -47,10 +47,12 @@ class HighScoreWindow final : public TexturedWidget {
     // A game is being shown, not played: the name box takes no typing.
     void WatchOnly() { nameBox_->setReadOnly(true); }
 
-    QLabel& NameLabel(int r) const { return *nameLabels_[static_cast<std::size_t>(r)]; }
+    QLabel& NameLabel(int r) const { return Cell(r, kNameColumn); }
     // The table of places as a screen reader reads it: row 0 the header, then
     // the places; columns place, name, score. Its labels are the table's children.
     static constexpr int kColumns = 3;
+    static constexpr int kNameColumn = 1;
+    static constexpr int kScoreColumn = 2;
     QWidget& Table() const { return *table_; }
     QLabel& Cell(int r, int column) const {
         return *cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(column)];
@@ -62,7 +64,7 @@ class HighScoreWindow final : public TexturedWidget {
         int column = -1;
     };
     CellPlace PlaceOf(const QLabel& label) const;
-    QLabel& ScoreLabel(int r) const { return *scoreLabels_[static_cast<std::size_t>(r)]; }
+    QLabel& ScoreLabel(int r) const { return Cell(r, kScoreColumn); }
     QLineEdit& NameBox() const { return *nameBox_; }
     QPushButton& OkButton() const { return *okButton_; }
     // The note under the name box that tells which typed characters were left out.
@@ -80,8 +82,6 @@ class HighScoreWindow final : public TexturedWidget {
     Events events_;
     QWidget* table_;
     std::array<std::array<QLabel*, kColumns>, kPlaces + 1> cells_{};  // row 0 is the header
-    std::array<QLabel*, kPlaces + 1> nameLabels_{};   // row 0 is the header
-    std::array<QLabel*, kPlaces + 1> scoreLabels_{};
     QLineEdit* nameBox_;
     QLabel* refusedNote_;
     QPushButton* okButton_;

@@ -13,11 +13,12 @@
 #include "textured_widget.h"
 #include "tile_pictures.h"
 #include "vorlek/game.h"
+#include "vorlek/rules.h"
 #include "vorlek/window_model.h"
 
 namespace vorlek::ui {
 
-inline constexpr int kVisibleRows = 19;
+inline constexpr int kVisibleRows = kTopVisibleRow;
 inline constexpr int kVisibleCells = kVisibleRows * BoardColumns;  // rows 1..19
 inline constexpr QSize kMainClientSize{290, 400};                  // the background; every control lies inside
 
@@ -50,6 +51,8 @@ class MainView final : public TexturedWidget {
     // The read-outs as the engine gave them, whatever language they are shown
     // in, and which are shown: what the window's state print holds.
     Readouts Model() const;
+    // One read-out's text as the engine gave it.
+    const std::string& ModelText(Label which) const { return model_.Text(which); }
     void OnFirstFrame(std::function<void()> callback) { onFirstFrame_ = std::move(callback); }
 
   protected:

@@ -173,23 +173,24 @@ void MainWindow::Run(Handler handler) {
 }
 
 MainWindow::Heard MainWindow::HeardNow() const {
-    return {game_.gameOverShown, game_.paused, view_->Model().Text(Label::Level)};
+    return {game_.gameOverShown, game_.paused, view_->ModelText(Label::Level)};
 }
 
 void MainWindow::Announce(const Heard& before) {
     const Heard now = HeardNow();
-    const QString level = Shown(kReadoutTexts, now.level);
-    const bool numbered = !level.isEmpty() && level.front().isDigit();
+    // Looked up only when something is said: this runs after every event.
+    const auto level = [&] { return Shown(kReadoutTexts, now.level); };
+    const bool numbered = !now.level.empty() && now.level.front() >= '0' && now.level.front() <= '9';
     if (now.over && !before.over) {
-        announcer_->Say(tr("%1 Score: %2").arg(ShownReadout(Label::GameOver), FromModel(view_->Model().Text(Label::Score))));
+        announcer_->Say(tr("%1 Score: %2").arg(ShownReadout(Label::GameOver), FromModel(view_->ModelText(Label::Score))));
     } else if (question_.StartingNewGame() && GameInProgress(game_)) {
-        announcer_->Say(numbered ? tr("New game, level %1").arg(level) : tr("New game"));
+        announcer_->Say(numbered ? tr("New game, level %1").arg(level()) : tr("New game"));
     } else if (now.paused && !before.paused) {
         announcer_->Say(ShownReadout(Label::Paused));
     } else if (!now.paused && before.paused) {
         announcer_->Say(tr("Resumed"));
     } else if (now.level != before.level && GameInProgress(game_) && numbered) {
-        announcer_->Say(tr("Level %1").arg(level));
+        announcer_->Say(tr("Level %1").arg(level()));
     }
 }
 

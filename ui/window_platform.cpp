@@ -4,10 +4,6 @@
 
 namespace vorlek::ui {
 
-namespace {
-QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-}  // namespace
-
 void WindowPlatform::SetLabelText(Label label, std::string_view text) { parts_.view->SetReadout(label, text); }
 
 void WindowPlatform::SetLabelVisible(Label label, bool visible) { parts_.view->ReadoutLabel(label).setVisible(visible); }
@@ -33,7 +29,7 @@ bool WindowPlatform::Confirm(std::string_view text, std::string_view title) {
     QTimer& timer = *parts_.gravityTimer;
     const bool running = timer.isActive();
     timer.stop();
-    const bool yes = parts_.confirm(parts_.owner, Shown(kQuestionTexts, text), FromView(title));
+    const bool yes = parts_.confirm(parts_.owner, Shown(kQuestionTexts, text), FromModel(title));
     if (running && !yes) timer.start();
     return yes;
 }

@@ -148,9 +148,7 @@ class PadTest : public WindowFixture {
     }
 
     void Record() {
-        auto recording = Recording::Start(RecordingFile(), {ScoresFile()}, StartingBytes(ScoreFiles{ScoresFile(), {}, false}));
-        ASSERT_TRUE(recording) << recording.Reason();
-        window_->Record(std::move(*recording));
+        RecordInto(RecordingFile());
     }
     std::filesystem::path RecordingFile() const { return std::filesystem::path(dir_.path().toStdString()) / "pad.vorlek"; }
     std::vector<std::string> Recorded() const {

@@ -35,9 +35,7 @@ class RecordedEventsTest : public WindowFixture, public ::testing::WithParamInte
   public:
     void SetUp() override {
         WindowFixture::SetUp();
-        auto recording = Recording::Start(File(), {ScoresFile()}, StartingBytes(ScoreFiles{ScoresFile(), {}, false}));
-        ASSERT_TRUE(recording) << recording.Reason();
-        window_->Record(std::move(*recording));
+        RecordInto(File());
     }
 
     std::filesystem::path File() const { return std::filesystem::path(dir_.path().toStdString()) / "game.vorlek"; }

@@ -49,10 +49,7 @@ class ReplayTest : public WindowFixture {
     void SetUp() override {
         WindowFixture::SetUp();
         Open();
-        auto recording =
-            Recording::Start(RecordingFile().toStdString(), {ScoresFile()}, StartingBytes(ScoreFiles{ScoresFile(), {}, false}));
-        ASSERT_TRUE(recording) << recording.Reason();
-        window_->Record(std::move(*recording));
+        RecordInto(RecordingFile().toStdString());
     }
 
     QString RecordingFile() const { return dir_.filePath("game.vorlek"); }

@@ -392,9 +392,7 @@ TEST_F(KeptSettingsTest, ARecordingStartsWithTheRememberedOptionsAndChecks) {
     Trigger(MenuItem::OneColour);
     Reopen();
     const std::filesystem::path file = std::filesystem::path(dir_.path().toStdString()) / "game.vorlek";
-    auto recording = Recording::Start(file, {ScoresFile()}, StartingBytes(ScoreFiles{ScoresFile(), {}, false}));
-    ASSERT_TRUE(recording) << recording.Reason();
-    window_->Record(std::move(*recording));
+    ASSERT_NO_FATAL_FAILURE(RecordInto(file));
     StartGame(3, 2);
     Step(3);
     Trigger(MenuItem::Exit);

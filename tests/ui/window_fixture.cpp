@@ -58,6 +58,12 @@ void WindowFixture::Open() {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
 }
 
+void WindowFixture::RecordInto(const std::filesystem::path& file) {
+    auto recording = Recording::Start(file, {ScoresFile()}, StartingBytes(ScoreFiles{ScoresFile(), {}, false}));
+    ASSERT_TRUE(recording) << recording.Reason();
+    window_->Record(std::move(*recording));
+}
+
 void WindowFixture::QueueTypes(std::initializer_list<int> types) {
     for (int type : types) draws_.push_back((type - 0.5) / 7.0);
 }

@@ -52,6 +52,9 @@ class WindowFixture : public ::testing::Test {
     // release it still holds back, as it would at the end of its hold-back.
     void HandOnHeldRelease();
     std::filesystem::path ScoresFile() const;
+    // Every event of the window from now on goes into a recording at file,
+    // which starts from the test's score file.
+    void RecordInto(const std::filesystem::path& file);
     // The settings the window keeps, in the test's own folder.
     QString SettingsFile() const { return dir_.filePath("settings.ini"); }
     // The window's folder of input devices, in the test's own folder: empty

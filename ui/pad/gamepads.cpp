@@ -140,6 +140,10 @@ struct Gamepads::Impl {
     void Look();
     bool BringUp();
     void Read();
+    void ReadAndFollow() {
+        Read();
+        Follow();
+    }
     void Handle(const SDL_Event& event);
     void Open(int deviceIndex);
     void Close(SDL_JoystickID id);
@@ -150,6 +154,9 @@ struct Gamepads::Impl {
     void RepeatHeld();
     void Follow();
     Pad* Find(SDL_JoystickID id);
+    std::vector<std::unique_ptr<Pad>>::iterator PadOf(SDL_JoystickID id) {
+        return std::find_if(pads.begin(), pads.end(), [id](const auto& pad) { return pad->id == id; });
+    }
 
     QPointer<QWidget> game;
     PadDevices devices;
@@ -178,10 +185,7 @@ Gamepads::Impl::Impl(QWidget* gameWindow, PadDevices padDevices, std::function<v
         Look();
         if (settleStep < kSettleLooks.size()) settle.start(kSettleLooks[settleStep++]);
     });
-    QObject::connect(&reader, &QTimer::timeout, [this] {
-        Read();
-        Follow();
-    });
+    QObject::connect(&reader, &QTimer::timeout, [this] { ReadAndFollow(); });
     repeat.setSingleShot(true);
     QObject::connect(&repeat, &QTimer::timeout, [this] { RepeatHeld(); });
     watch = std::make_unique<DeviceFolderWatch>(devices.folder, [this] { Changed(); });
@@ -211,8 +215,10 @@ void Gamepads::Impl::Look() {
 }
 
 bool Gamepads::Impl::BringUp() {
-    sdl = LoadSdlPad();
-    if (sdl != nullptr) {
+    // Said nowhere: without SDL the keyboard plays on as ever.
+    const Result<const SdlPad*>& loaded = LoadSdlPad();
+    if (loaded) {
+        sdl = *loaded;
         // Without this SDL takes over SIGINT and SIGTERM, and the program would no longer end on them.
         sdl->SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
         // The buttons by their places, whatever letters the pad's maker printed on them.
@@ -269,10 +275,7 @@ void Gamepads::Impl::Open(int deviceIndex) {
             // Read from the loop, not from inside the device's notice, which a
             // pad that goes would end.
             pad->wake = std::make_unique<InputWake>(device, [this] {
-                QTimer::singleShot(0, &reader, [this] {
-                    Read();
-                    Follow();
-                });
+                QTimer::singleShot(0, &reader, [this] { ReadAndFollow(); });
             });
             if (!pad->wake->Opened()) pad->wake.reset();
         }
@@ -281,7 +284,7 @@ void Gamepads::Impl::Open(int deviceIndex) {
 }
 
 void Gamepads::Impl::Close(SDL_JoystickID id) {
-    const auto found = std::find_if(pads.begin(), pads.end(), [id](const auto& pad) { return pad->id == id; });
+    const auto found = PadOf(id);
     if (found == pads.end()) return;
     const std::unique_ptr<Pad> pad = std::move(*found);
     pads.erase(found);
@@ -296,7 +299,7 @@ void Gamepads::Impl::Close(SDL_JoystickID id) {
 }
 
 Gamepads::Impl::Pad* Gamepads::Impl::Find(SDL_JoystickID id) {
-    const auto found = std::find_if(pads.begin(), pads.end(), [id](const auto& pad) { return pad->id == id; });
+    const auto found = PadOf(id);
     return found == pads.end() ? nullptr : found->get();
 }
 

@@ -4,28 +4,22 @@
 
 namespace vorlek {
 
-const SdlPad* LoadSdlPad() {
+const Result<const SdlPad*>& LoadSdlPad() {
     // Kept loaded for the rest of the program, as the sound layer keeps it.
-    const Result<const SdlPad*>& loaded =
-        LoadLibrary<SdlPad>("libSDL2-2.0.so.0", [](LibraryFunctions& library, SdlPad& pad) {
-            library.Take("SDL_SetHintWithPriority", pad.SetHintWithPriority);
-            library.Take("SDL_InitSubSystem", pad.InitSubSystem);
-            library.Take("SDL_QuitSubSystem", pad.QuitSubSystem);
-            library.Take("SDL_GameControllerUpdate", pad.GameControllerUpdate);
-            library.Take("SDL_PeepEvents", pad.PeepEvents);
-            library.Take("SDL_FlushEvents", pad.FlushEvents);
-            library.Take("SDL_NumJoysticks", pad.NumJoysticks);
-            library.Take("SDL_IsGameController", pad.IsGameController);
-            library.Take("SDL_JoystickGetDeviceInstanceID", pad.JoystickGetDeviceInstanceID);
-            library.Take("SDL_GameControllerOpen", pad.GameControllerOpen);
-            library.Take("SDL_GameControllerClose", pad.GameControllerClose);
-            library.Take("SDL_GameControllerGetAttached", pad.GameControllerGetAttached);
-            library.Take("SDL_GameControllerGetJoystick", pad.GameControllerGetJoystick);
-            library.Take("SDL_JoystickInstanceID", pad.JoystickInstanceID);
-            library.TakeIfThere("SDL_GameControllerPath", pad.GameControllerPath);
-        });
-    // Said nowhere: without SDL the keyboard plays on as ever.
-    return loaded ? *loaded : nullptr;
+    return LoadLibrary<SdlPad>("libSDL2-2.0.so.0", [](LibraryFunctions& library, SdlPad& pad) {
+        library.Take("SDL_SetHintWithPriority", pad.SetHintWithPriority);
+        library.Take("SDL_InitSubSystem", pad.InitSubSystem);
+        library.Take("SDL_QuitSubSystem", pad.QuitSubSystem);
+        library.Take("SDL_GameControllerUpdate", pad.GameControllerUpdate);
+        library.Take("SDL_PeepEvents", pad.PeepEvents);
+        library.Take("SDL_FlushEvents", pad.FlushEvents);
+        library.Take("SDL_NumJoysticks", pad.NumJoysticks);
+        library.Take("SDL_IsGameController", pad.IsGameController);
+        library.Take("SDL_JoystickGetDeviceInstanceID", pad.JoystickGetDeviceInstanceID);
+        library.Take("SDL_GameControllerOpen", pad.GameControllerOpen);
+        library.Take("SDL_GameControllerClose", pad.GameControllerClose);
+        library.TakeIfThere("SDL_GameControllerPath", pad.GameControllerPath);
+    });
 }
 
 }  // namespace vorlek

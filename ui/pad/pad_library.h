@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "vorlek/result.h"
+
 namespace vorlek {
 
 struct SdlPad {
@@ -19,16 +21,13 @@ struct SdlPad {
     decltype(&::SDL_JoystickGetDeviceInstanceID) JoystickGetDeviceInstanceID = nullptr;
     decltype(&::SDL_GameControllerOpen) GameControllerOpen = nullptr;
     decltype(&::SDL_GameControllerClose) GameControllerClose = nullptr;
-    decltype(&::SDL_GameControllerGetAttached) GameControllerGetAttached = nullptr;
-    decltype(&::SDL_GameControllerGetJoystick) GameControllerGetJoystick = nullptr;
-    decltype(&::SDL_JoystickInstanceID) JoystickInstanceID = nullptr;
     // Since SDL 2.24; null before, and the pad is then looked at now and then
     // while no game runs instead of waking the game when it is used.
     decltype(&::SDL_GameControllerPath) GameControllerPath = nullptr;
 };
 
-// The library's functions, loaded at the first call; null when the library
+// The library's functions, loaded at the first call; fails when the library
 // or one of the functions it needs cannot be had.
-const SdlPad* LoadSdlPad();
+const Result<const SdlPad*>& LoadSdlPad();
 
 }  // namespace vorlek
