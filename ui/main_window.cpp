@@ -104,15 +104,13 @@ PlatformParts MainWindow::Parts() {
         .owner = this,
         .confirm =
             [this](QWidget* owner, const QString& text, const QString& title) {
-                bool yes = false;
-                if (const std::optional<bool> given = question_.TakeAnswerGivenBeforehand()) {
-                    yes = *given;
-                } else if (replay_) {
-                    yes = replay_->AnswerYes();
-                } else {
+                const auto ask = [&] {
+                    if (question_.TakeYesGivenBeforehand()) return true;
+                    if (replay_) return replay_->AnswerYes();
                     question_.BoxOpened();
-                    yes = surroundings_.confirm(owner, text, title);
-                }
+                    return surroundings_.confirm(owner, text, title);
+                };
+                const bool yes = ask();
                 question_.Answered(yes);
                 if (recording_) recording_->Answer(yes);
                 return yes;

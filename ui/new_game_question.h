@@ -23,8 +23,8 @@ class NewGameQuestion {
 
     // The player said Yes to end the recorded game shown, before the New Game
     // that asks it again: that New Game takes this answer and opens no box.
-    void AnsweredYesBeforehand() { beforehand_ = true; }
-    std::optional<bool> TakeAnswerGivenBeforehand() { return std::exchange(beforehand_, std::nullopt); }
+    void AnsweredYesBeforehand() { yesBeforehand_ = true; }
+    bool TakeYesGivenBeforehand() { return std::exchange(yesBeforehand_, false); }
     // The box is open while the player decides.
     void BoxOpened() { boxOpen_ = true; }
     void Answered(bool yes) {
@@ -48,7 +48,7 @@ class NewGameQuestion {
     bool boxOpen_ = false;
     bool pauseWaiting_ = false;
     std::optional<bool> answer_;      // of the item being handled
-    std::optional<bool> beforehand_;  // given before the New Game it answers
+    bool yesBeforehand_ = false;      // given before the New Game it answers
 };
 
 }  // namespace vorlek::ui

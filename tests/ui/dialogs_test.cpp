@@ -30,7 +30,7 @@ class DialogTest : public WindowFixture, public ::testing::WithParamInterface<Di
     void Choose(MenuItem item) { Trigger(item); }
     QWidget* EndAGame() {
         StartGame(1, 1);
-        for (int i = 0; i < 2000 && !Readout(Label::GameOver).isVisible(); ++i) Step();
+        StepUntilOver();
         return window_->Scores().Window();
     }
     // Whichever window the open call gave, looked for again: it may be gone.

@@ -324,7 +324,7 @@ TEST_F(PadTest, AInTheHighScoreWindowPressesOk) {
     SDL_Joystick* pad = PlugIn();
     ASSERT_NE(pad, nullptr);
     StartGame(1, 1);
-    for (int i = 0; i < 2000 && !Readout(Label::GameOver).isVisible(); ++i) Step();
+    StepUntilOver();
     HighScoreWindow* scores = window_->Scores().Window();
     ASSERT_NE(scores, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(scores, kWait));

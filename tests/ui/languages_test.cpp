@@ -39,7 +39,7 @@ class LanguageTest : public WindowFixture {
     QLabel& ReadoutOf(Label label) { return Readout(label); }
     void EndAGame() {
         StartGame(1, 1);
-        for (int i = 0; i < 2000 && !Readout(Label::GameOver).isVisible(); ++i) Step();
+        StepUntilOver();
     }
     std::vector<QString>& Questions() { return questions_; }
 };
@@ -219,7 +219,7 @@ TEST_F(LanguageTest, AGameRecordedInThePlayersLanguageChecks) {
     Trigger(MenuItem::NewGame);
     window_->GravityTimer().stop();
     ASSERT_EQ(Readout(Label::Level).text().isEmpty(), false);
-    for (int i = 0; i < 2000 && !Readout(Label::GameOver).isVisible(); ++i) Step();
+    StepUntilOver();
     ASSERT_TRUE(Readout(Label::GameOver).isVisible());
     Trigger(MenuItem::Exit);
     std::ifstream in(file, std::ios::binary);

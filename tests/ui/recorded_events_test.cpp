@@ -57,7 +57,7 @@ class RecordedEventsTest : public WindowFixture, public ::testing::WithParamInte
     // Plays until the game is over, by events only: the high-score window waits for a name.
     void EndTheGame() {
         StartGame(1, 1);
-        for (int i = 0; i < 2000 && !Readout(Label::GameOver).isVisible(); ++i) Step();
+        StepUntilOver();
         ASSERT_TRUE(Readout(Label::GameOver).isVisible());
         ASSERT_NE(window_->Scores().Window(), nullptr);
     }

@@ -58,6 +58,10 @@ void WindowFixture::Open() {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
 }
 
+void WindowFixture::StepUntilOver() {
+    for (int i = 0; i < 2000 && !Readout(Label::GameOver).isVisible(); ++i) Step();
+}
+
 void WindowFixture::RecordInto(const std::filesystem::path& file) {
     auto recording = Recording::Start(file, {ScoresFile()}, StartingBytes(ScoreFiles{ScoresFile(), {}, false}));
     ASSERT_TRUE(recording) << recording.Reason();

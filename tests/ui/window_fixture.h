@@ -42,6 +42,8 @@ class WindowFixture : public ::testing::Test {
     // New Game through its menu item, the first piece of type first and the preview of type next.
     void StartGame(int first, int next);
     void Step(int steps = 1);
+    // Steps until the game is over, as the pieces fall where they come.
+    void StepUntilOver();
     void Trigger(MenuItem item) { window_->Item(item).trigger(); }
     Game& GameValue() { return window_->GameValue(); }
     QLabel& Readout(Label which) { return window_->View().ReadoutLabel(which); }
