@@ -26,6 +26,7 @@ xkeys=$build/vorlek-xkeys
 harness=$build/vorlek-bench-pad-window
 title="VORLEK Classic 2.0"
 work=$(mktemp -d)
+. "$(dirname "$0")/common.sh"
 
 cleanup() {
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
@@ -34,16 +35,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 2> "$work/xvfb.log" &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work \
+start_x
+export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work \
     XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
 echo "Xvfb on $DISPLAY; $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg); /dev/input: $(ls /dev/input 2>/dev/null | wc -l) entries"
-
-stats() { sort -g | awk '{ v[NR] = $1 } END { printf "%s / %s / %s", v[1], (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[NR] }'; }
 
 # One stretch of the program: idle or play; appends CPU, context switches and threads.
 measure() {  # name, program, idle|play

@@ -58,6 +58,7 @@ title="VORLEK Classic 2.0"
 tick_symbol=_ZN6vorlek6Engine13OnGravityTickEv
 sink=vorlek_bench
 work=$(mktemp -d)
+. "$(dirname "$0")/common.sh"
 program=""  # the program perf stat runs, while it runs: not this shell's child
 
 # This shell's own children that still run (servers, Xvfb, the bus, perf, the
@@ -84,12 +85,8 @@ unset PULSE_SERVER PULSE_SINK PULSE_SOURCE PULSE_COOKIE PULSE_RUNTIME_PATH PULSE
 printf 'autospawn = no\n' > "$work/client.conf"
 export PULSE_CLIENTCONFIG=$work/client.conf
 
-# Xvfb picks a free display and writes its number once it listens.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 2> "$work/xvfb.log" &
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+start_x
+export QT_QPA_PLATFORM=xcb
 
 # A session bus of its own, as a desktop has, for WirePlumber and for the
 # game's Qt alike; it starts no services, so nothing else joins in.
@@ -113,10 +110,6 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
 echo "Xvfb on $DISPLAY; $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg); $(uname -r)"
 echo "programs from $build; $pairs pairs with sound, $few without, $few rounds of the server alone and idle"
 
-# min / median / max of the numbers on standard input; n/a for none
-stats() { sort -g | awk '{ v[NR] = $1 } END { if (!NR) { printf "n/a"; exit } printf "%s / %s / %s", v[1], (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[NR] }'; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) printf "n/a"; else printf "%.2fx", a / b }'; }
 
 # Every thread of the processes: pid, tid, name, run time in ns, voluntary and
 # involuntary switches, one tab-separated line each.

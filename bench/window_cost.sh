@@ -31,6 +31,7 @@ xkeys=$build/vorlek-xkeys
 latency=$build/vorlek-bench-key-latency
 title="VORLEK Classic 2.0"
 work=$(mktemp -d)
+. "$(dirname "$0")/common.sh"
 
 cleanup() {
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
@@ -40,19 +41,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it listens.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 2> "$work/xvfb.log" &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work
+start_x
+export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work
 echo "Xvfb on $DISPLAY; $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# min / median / max of the numbers on standard input
-stats() { sort -g | awk '{ v[NR] = $1 } END { printf "%s / %s / %s", v[1], (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[NR] }'; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
 
 # Start-up: the two programs (or two set-ups) alternating, wall time and peak RSS.
 startup() {  # label, runs, then "name|environment|program" twice
@@ -89,9 +81,12 @@ startup "the game with its frames over the socket (its own choice) against share
 export QT_QPA_PLATFORM=xcb
 perf probe -q -d 'probe_vorlek:*' 2>/dev/null || true
 # The repaint and the sound callback have cold clones: perf finds them by address.
-address() { nm "$game" | awk -v want="$1" '$2 ~ /^[tT]$/ && $3 == want { print "0x" $1; exit }' | sed 's/^0x0*/0x/'; }
+address() { nm "$game" | awk -v want="$1" '!found && $2 ~ /^[tT]$/ && $3 == want { print "0x" $1; found = 1 }' | sed 's/^0x0*/0x/'; }
 perf probe -q -x "$game" -a 'tick=_ZN6vorlek6Engine13OnGravityTickEv'
-perf probe -q -x "$game" -a "fill=$(address _ZN6vorlek11SoundPlayer4Impl4FillEPvPhi)%return"
+# SDL's audio callback, which SDL_AUDIODRIVER=dummy makes the sound's way out.
+fill=$(address _ZN6vorlek12_GLOBAL__N_17Channel4FillEPvPhi)
+[ -n "$fill" ] || { echo "window_cost.sh: $game has no Channel::Fill, the sound callback to probe" >&2; exit 1; }
+perf probe -q -x "$game" -a "fill=$fill%return"
 
 # The wakings (voluntary context switches) of the game's sound thread so far; 0 while there is none.
 sound_wakings() {
