@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 
 #include <utility>
 
@@ -23,11 +25,17 @@ class AccessibleTexts {
 
   public:
     static QString GameArea() { return tr("Game"); }
+    //: A cell of the Top 10 as a screen reader reads it: its column's header, then its text ("Name Anna").
+    static QString Cell(const QString& header, const QString& text) { return tr("%1 %2").arg(header, text); }
 };
 
 namespace {
 
 constexpr const char* kItemKindProperty = "vorlekItemKind";
+
+// A label's text; where the label is too narrow and cuts it, the whole text,
+// which it keeps as its accessible name.
+QString WholeText(const QLabel& label) { return label.accessibleName().isEmpty() ? label.text() : label.accessibleName(); }
 
 QAccessibleInterface* Of(QObject* object) { return object != nullptr ? QAccessible::queryAccessibleInterface(object) : nullptr; }
 
@@ -84,7 +92,7 @@ class PictureLabelAccessible final : public QAccessibleWidget, public QAccessibl
 
     QString text(QAccessible::Text t) const override {
         // An elided label has its whole text as its accessible name.
-        if (t == QAccessible::Name && Label().accessibleName().isEmpty()) return Label().text();
+        if (t == QAccessible::Name) return WholeText(Label());
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
@@ -179,9 +187,24 @@ class CellAccessible final : public QAccessibleWidget, public QAccessibleTableCe
     CellAccessible(QLabel* label, HighScoreWindow* window) : QAccessibleWidget(label, QAccessible::Cell), window_(window) {}
 
     QAccessible::Role role() const override { return Place().row == 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
+    // A place's cell says its column's header before its text, so that a row
+    // read out whole says what each of its numbers is.
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return static_cast<QLabel*>(widget())->text();
-        return QAccessibleWidget::text(t);
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        const HighScoreWindow::CellPlace place = Place();
+        const QString text = WholeText(*static_cast<QLabel*>(widget()));
+        if (place.row <= 0) return text;
+        return AccessibleTexts::Cell(WholeText(window_->Cell(0, place.column)), text);
+    }
+    // A place's cells take the keyboard in turn while the table has it; the
+    // header's do not.
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        const HighScoreWindow::CellPlace place = Place();
+        state.focusable = place.row > 0;
+        state.focused = place.row > 0 && window_->Table().hasFocus() && window_->IsCurrent(place);
+        state.readOnly = true;
+        return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TableCellInterface && Place().row >= 0)
@@ -208,20 +231,49 @@ class CellAccessible final : public QAccessibleWidget, public QAccessibleTableCe
     HighScoreWindow* window_;
 };
 
-// A checkable item of a menu, as Qt's own menu item reads but for its role:
-// Qt 6.4 gives check and radio items the role of any item, so a reader would
-// not say that they are marked.
-class CheckItemAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
-  public:
-    explicit CheckItemAccessible(QAction* action) : action_(action) {}
+// The menus and their items, each as Qt's own reads but that check and radio
+// items have their roles (Qt 6.4 gives them the role of any item, and tells
+// a screen reader only a mark that is set) and that a menu knows them as its
+// items: Qt's menu counts only plain items and separators as its own, so a
+// reader passes over the others as gone.
 
-    bool isValid() const override { return !action_.isNull() && Menu() != nullptr; }
+// The menu or menu bar an item sits in.
+QWidget* HolderOf(const QAction& action) {
+    for (QObject* holder : action.associatedObjects()) {
+        if (qobject_cast<QMenu*>(holder) != nullptr || qobject_cast<QMenuBar*>(holder) != nullptr)
+            return static_cast<QWidget*>(holder);
+    }
+    return nullptr;
+}
+
+QAction* ActiveAction(const QWidget& holder) {
+    if (const auto* menu = qobject_cast<const QMenu*>(&holder)) return menu->activeAction();
+    if (const auto* bar = qobject_cast<const QMenuBar*>(&holder)) return bar->activeAction();
+    return nullptr;
+}
+
+QRect ActionGeometry(const QWidget& holder, QAction* action) {
+    if (const auto* menu = qobject_cast<const QMenu*>(&holder)) return menu->actionGeometry(action);
+    if (const auto* bar = qobject_cast<const QMenuBar*>(&holder)) return bar->actionGeometry(action);
+    return {};
+}
+
+class MenuItemAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    explicit MenuItemAccessible(QAction* action) : action_(action) {}
+
+    bool isValid() const override { return !action_.isNull() && Holder() != nullptr; }
     QObject* object() const override { return action_; }
-    QWindow* window() const override { return Menu() != nullptr ? Menu()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return Of(Menu()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QWindow* window() const override { return Holder() != nullptr ? Holder()->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return Of(Holder()); }
+    // A submenu's item holds the submenu.
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && isValid() ? Of(action_->menu()) : nullptr;
+    }
+    int childCount() const override { return isValid() && action_->menu() != nullptr ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && isValid() && action_->menu() != nullptr && child->object() == action_->menu() ? 0 : -1;
+    }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
@@ -234,26 +286,30 @@ class CheckItemAccessible final : public QAccessibleInterface, public QAccessibl
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        QMenu* menu = Menu();
-        if (menu == nullptr || !menu->isVisible()) return {};
-        const QRect inMenu = menu->actionGeometry(action_);
-        return {menu->mapToGlobal(inMenu.topLeft()), inMenu.size()};
+        QWidget* holder = Holder();
+        if (holder == nullptr || !holder->isVisible()) return {};
+        const QRect inHolder = ActionGeometry(*holder, action_);
+        return {holder->mapToGlobal(inHolder.topLeft()), inHolder.size()};
     }
     QAccessible::Role role() const override {
-        return action_ && action_->property(kItemKindProperty).toInt() == static_cast<int>(ItemKind::Radio)
-                   ? QAccessible::RadioButton
-                   : QAccessible::CheckBox;
+        if (!isValid()) return QAccessible::MenuItem;
+        if (action_->isSeparator()) return QAccessible::Separator;
+        if (!action_->isCheckable()) return QAccessible::MenuItem;
+        return action_->property(kItemKindProperty).toInt() == static_cast<int>(ItemKind::Radio) ? QAccessible::RadioButton
+                                                                                                : QAccessible::CheckBox;
     }
     QAccessible::State state() const override {
         QAccessible::State state;
         if (!isValid()) return state;
-        QMenu* menu = Menu();
-        state.checkable = true;
+        QWidget* holder = Holder();
+        state.checkable = action_->isCheckable();
         state.checked = action_->isChecked();
-        state.focusable = true;
-        state.disabled = !action_->isEnabled();
-        state.invisible = !action_->isVisible() || !menu->isVisible();
-        state.focused = state.hotTracked = menu->activeAction() == action_;
+        state.focusable = !action_->isSeparator();
+        state.disabled = !action_->isEnabled() || action_->isSeparator();
+        state.invisible = !action_->isVisible() || !holder->isVisible();
+        state.focused = state.hotTracked = ActiveAction(*holder) == action_;
+        state.hasPopup = action_->menu() != nullptr;
+        state.expanded = action_->menu() != nullptr && action_->menu()->isVisible();
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -262,25 +318,61 @@ class CheckItemAccessible final : public QAccessibleInterface, public QAccessibl
     }
 
     QStringList actionNames() const override {
-        if (!isValid() || !action_->isEnabled()) return {};
-        return {toggleAction(), pressAction()};
+        if (!isValid() || !action_->isEnabled() || action_->isSeparator()) return {};
+        if (action_->menu() != nullptr) return {showMenuAction()};
+        if (action_->isCheckable()) return {toggleAction(), pressAction()};
+        return {pressAction()};
     }
     void doAction(const QString& name) override {
-        if (isValid() && action_->isEnabled() && (name == toggleAction() || name == pressAction())) action_->trigger();
+        if (!actionNames().contains(name)) return;
+        if (name != showMenuAction()) return action_->trigger();
+        if (action_->menu()->isVisible()) return action_->menu()->hide();
+        if (auto* menu = qobject_cast<QMenu*>(Holder())) menu->setActiveAction(action_);
+        if (auto* bar = qobject_cast<QMenuBar*>(Holder())) bar->setActiveAction(action_);
     }
+    // The shortcut, or where there is none the access key: Alt and the letter.
     QStringList keyBindingsForAction(const QString&) const override {
-        if (!isValid() || action_->shortcut().isEmpty()) return {};
-        return {action_->shortcut().toString(QKeySequence::NativeText)};
+        if (!isValid()) return {};
+        QKeySequence key = action_->shortcut();
+        if (key.isEmpty()) key = QKeySequence::mnemonic(action_->text());
+        if (key.isEmpty()) return {};
+        return {key.toString(QKeySequence::NativeText)};
     }
 
   private:
-    QMenu* Menu() const {
-        if (action_.isNull()) return nullptr;
-        for (QObject* holder : action_->associatedObjects())
-            if (auto* menu = qobject_cast<QMenu*>(holder)) return menu;
-        return nullptr;
-    }
+    QWidget* Holder() const { return action_.isNull() ? nullptr : HolderOf(*action_); }
     QPointer<QAction> action_;
+};
+
+class MenuAccessible final : public QAccessibleWidget {
+  public:
+    explicit MenuAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+    int childCount() const override { return static_cast<int>(Menu().actions().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAction*> actions = Menu().actions();
+        return index >= 0 && index < actions.size() ? Of(actions[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) return -1;
+        return static_cast<int>(Menu().actions().indexOf(qobject_cast<QAction*>(child->object())));
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        return Of(Menu().actionAt(Menu().mapFromGlobal(QPoint(x, y))));
+    }
+    QString text(QAccessible::Text t) const override {
+        const QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty()) return WithoutAccessKey(Menu().title());
+        return text;
+    }
+    // A submenu, or a menu of the menu bar, is the child of its item there.
+    QAccessibleInterface* parent() const override {
+        if (QAction* item = Menu().menuAction(); item != nullptr && HolderOf(*item) != nullptr) return Of(item);
+        return QAccessibleWidget::parent();
+    }
+
+  private:
+    QMenu& Menu() const { return *static_cast<QMenu*>(widget()); }
 };
 
 QAccessibleInterface* LabelInterface(QLabel* label) {
@@ -309,17 +401,20 @@ QAccessibleInterface* LabelInterface(QLabel* label) {
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* action = qobject_cast<QAction*>(object)) {
-        if (action->isCheckable() && action->property(kItemKindProperty).isValid()) return new CheckItemAccessible(action);
-        return nullptr;
+        return HolderOf(*action) != nullptr ? new MenuItemAccessible(action) : nullptr;
     }
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
     if (auto* label = qobject_cast<QLabel*>(widget)) return LabelInterface(label);
+    if (auto* menu = qobject_cast<QMenu*>(widget)) return new MenuAccessible(menu);
     if (auto* stage = dynamic_cast<PictureStage*>(widget)) return new StageAccessible(stage);
     if (auto* view = dynamic_cast<MainView*>(widget)) return new PictureAccessible(view);
     if (dynamic_cast<AboutWindow*>(widget) != nullptr || dynamic_cast<HighScoreWindow*>(widget) != nullptr)
         return new QAccessibleWidget(widget, QAccessible::Dialog);
-    if (dynamic_cast<Announcer*>(widget) != nullptr) return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+    // A notification, not an alert: readers speak an alert inside a window
+    // only when it takes the keyboard, and count one that stays as a dialog
+    // left open.
+    if (dynamic_cast<Announcer*>(widget) != nullptr) return new QAccessibleWidget(widget, QAccessible::Notification);
     if (QWidget* parent = widget->parentWidget()) {
         if (auto* window = dynamic_cast<HighScoreWindow*>(parent); window && widget == &window->Table())
             return new TableAccessible(widget, window);
@@ -345,20 +440,45 @@ void TellMarkChanged(QAction& action) {
     QAccessible::updateAccessibility(&event);
 }
 
+void TellFocusMoved(QObject& object) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(&object, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
 Announcer::Announcer(QWidget* parent) : QWidget(parent) {
     setObjectName("announcer");
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(0, 0, 0, 0);
+    // Nothing to say yet: a notification shown with the window would be read out empty.
+    hide();
+    if (parent != nullptr) parent->window()->installEventFilter(this);
 }
 
 void Announcer::Say(const QString& words) {
+    waiting_.clear();
     setAccessibleName(words);
-    // Shown afresh: a reader speaks an alert as it appears.
+    // Shown afresh: a reader speaks a notification as it appears.
     if (parentWidget() != nullptr && parentWidget()->isVisible()) {
         hide();
         show();
     }
+}
+
+void Announcer::SayOnceActive(const QString& words) {
+    if (window()->isActiveWindow()) return Say(words);
+    waiting_ = words;
+}
+
+bool Announcer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !waiting_.isEmpty()) {
+        // After the reader has heard of the activation, which comes first.
+        QTimer::singleShot(0, this, [this] {
+            if (!waiting_.isEmpty()) Say(std::exchange(waiting_, {}));
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace vorlek::ui

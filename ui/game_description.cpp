@@ -24,8 +24,9 @@ QString GameDescription::PieceName(int type) {
     }
 }
 
-QString GameDescription::Of(const Game& game) {
-    if (game.gameOverShown) return tr("The game is over. F2 starts a new one.");
+QString GameDescription::Of(const Game& game, const QString& shownScore) {
+    const QString score = tr("Score: %1.").arg(shownScore);
+    if (game.gameOverShown) return tr("The game is over. F2 starts a new one.") + ' ' + score;
     if (!GameInProgress(game)) return tr("No game yet. F2 starts one.");
 
     QStringList parts;
@@ -70,9 +71,10 @@ QString GameDescription::Of(const Game& game) {
     if (highest == 0) {
         parts << tr("The well is empty.");
     } else {
+        parts << (highest == 1 ? tr("The stack is 1 row high.") : tr("The stack is %1 rows high.").arg(highest));
         parts << tr("Blocks in each row from the bottom: %1.").arg(counts.mid(0, highest).join(", "));
     }
-    parts << tr("Next: %1.").arg(PieceName(game.state.nextType));
+    parts << tr("Next: %1.").arg(PieceName(game.state.nextType)) << score;
     return parts.join(' ');
 }
 

@@ -4,6 +4,9 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
+
+#include "accessibility.h"
 
 #include "fonts.h"
 #include "texts.h"
@@ -52,6 +55,9 @@ HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
     // window's coordinates, that a screen reader reads as a table.
     table_ = new QWidget(this);
     table_->setObjectName("table");
+    // It takes the keyboard by Tab, for a screen reader's user to read the places with the arrows.
+    table_->setFocusPolicy(Qt::TabFocus);
+    table_->installEventFilter(this);
     table_->setGeometry(0, 0, kScoresClientSize.width(), RowTop(kPlaces) + 17);
     struct Column {
         const char* name;
@@ -151,7 +157,8 @@ void HighScoreWindow::Draw(const HighScoreTable& table) {
     if (const std::optional<Place> row = Place::Numbered(table.NameBoxRow())) {
         nameBox_->move(nameBox_->x(), RowTop(row->Number()));
         // Where the name goes, told by a screen reader with the box's name.
-        const QString where = tr("Place %1, score %2").arg(row->Number()).arg(FromModel(table.ScoreText(*row)));
+        //: %n is the place, which a language with ordinals that differ by number (1re, 2e) writes in its plural forms.
+        const QString where = tr("Place %n, score %1", nullptr, row->Number()).arg(FromModel(table.ScoreText(*row)));
         if (nameBox_->accessibleDescription() != where) nameBox_->setAccessibleDescription(where);
     }
     // Setting the same text again would move the player's cursor.
@@ -167,7 +174,37 @@ void HighScoreWindow::FocusNameBox() {
     nameBox_->setFocus();
 }
 
+void HighScoreWindow::MoveTo(CellPlace place) {
+    current_ = {std::clamp(place.row, 1, kPlaces), std::clamp(place.column, 0, kColumns - 1)};
+    TellFocusMoved(Cell(current_.row, current_.column));
+}
+
+bool HighScoreWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The table is read from its current cell as it takes the keyboard.
+    if (watched == table_ && event->type() == QEvent::FocusIn) {
+        // After Qt has told of the table itself, which a reader hears first.
+        QTimer::singleShot(0, this, [this] {
+            if (table_->hasFocus()) MoveTo(current_);
+        });
+    }
+    return TexturedWidget::eventFilter(watched, event);
+}
+
 void HighScoreWindow::keyPressEvent(QKeyEvent* event) {
+    if (table_->hasFocus() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const CellPlace at = current_;
+        switch (event->key()) {
+            case Qt::Key_Up: return MoveTo({at.row - 1, at.column});
+            case Qt::Key_Down: return MoveTo({at.row + 1, at.column});
+            case Qt::Key_Left: return MoveTo({at.row, at.column - 1});
+            case Qt::Key_Right: return MoveTo({at.row, at.column + 1});
+            case Qt::Key_Home:
+            case Qt::Key_PageUp: return MoveTo({1, at.column});
+            case Qt::Key_End:
+            case Qt::Key_PageDown: return MoveTo({kPlaces, at.column});
+            default: break;
+        }
+    }
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter: events_.ok(); return;

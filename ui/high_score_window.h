@@ -64,6 +64,9 @@ class HighScoreWindow final : public TexturedWidget {
         int column = -1;
     };
     CellPlace PlaceOf(const QLabel& label) const;
+    // The cell the arrow keys have reached while the table has the keyboard,
+    // which a screen reader reads; nothing marks it on the window.
+    bool IsCurrent(CellPlace place) const { return place.row == current_.row && place.column == current_.column; }
     QLabel& ScoreLabel(int r) const { return Cell(r, kScoreColumn); }
     QLineEdit& NameBox() const { return *nameBox_; }
     QPushButton& OkButton() const { return *okButton_; }
@@ -73,11 +76,15 @@ class HighScoreWindow final : public TexturedWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     // Enter presses OK; Escape closes the table, but not an entry, whose
-    // name would be lost by a slip of the finger.
+    // name would be lost by a slip of the finger. In the table the arrows,
+    // Home and End move from cell to cell.
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     static int RowTop(int r) { return 48 + 24 * r; }
+    // Moves the current cell within the places and tells a screen reader.
+    void MoveTo(CellPlace place);
 
     Events events_;
     QWidget* table_;
@@ -85,6 +92,7 @@ class HighScoreWindow final : public TexturedWidget {
     QLineEdit* nameBox_;
     QLabel* refusedNote_;
     QPushButton* okButton_;
+    CellPlace current_{1, 0};
 };
 
 }  // namespace vorlek::ui

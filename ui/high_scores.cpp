@@ -60,6 +60,7 @@ void HighScores::PressCloseBox() {
 void HighScores::Discard() { window_.reset(); }
 
 void HighScores::OnSaved() {
+    if (const std::optional<Place> place = Place::Numbered(table_.EntryRank()); place && onEntrySaved_) onEntrySaved_(*place);
     if (nameAtOk_.empty()) return;
     offeredName_ = nameAtOk_;
     if (onNameSaved_) onNameSaved_(nameAtOk_);

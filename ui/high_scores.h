@@ -43,6 +43,8 @@ class HighScores final : public HighScoreListener {
         offeredName_ = std::move(name);
         onNameSaved_ = std::move(onSaved);
     }
+    // Who hears that an entry has been saved, and at which place.
+    void OnEntrySaved(std::function<void(Place)> told) { onEntrySaved_ = std::move(told); }
     void ShowTopTen();
     // What the window's controls do.
     void Type(const std::string& text);
@@ -69,6 +71,7 @@ class HighScores final : public HighScoreListener {
     QWidget* owner_;
     std::string offeredName_;
     std::function<void(const std::string&)> onNameSaved_;
+    std::function<void(Place)> onEntrySaved_;
     std::string nameAtOk_;  // the name in the box when OK was pressed
     std::unique_ptr<HighScoreWindow> window_;  // while the table is loaded
     QPointer<QMessageBox> failedBox_;          // the box that tells a failed save, while it is open

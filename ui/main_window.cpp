@@ -70,7 +70,7 @@ MainWindow::MainWindow(Surroundings surroundings)
     // it leaves its keyboard mode; the keys it does not use reach this window.
     stage_->setFocusPolicy(Qt::StrongFocus);
     stage_->setFocus();
-    stage_->DescribeWith([this] { return GameDescription::Of(game_); });
+    stage_->DescribeWith([this] { return GameDescription::Of(game_, FromModel(view_->ModelText(Label::Score))); });
     announcer_ = new Announcer(this);
     BuildMenus();
     view_->OnFirstFrame([this] { firstFrame_.Done(); });
@@ -171,25 +171,37 @@ void MainWindow::Run(Handler handler) {
 }
 
 MainWindow::Heard MainWindow::HeardNow() const {
-    return {game_.gameOverShown, game_.paused, view_->ModelText(Label::Level)};
+    return {game_.gameOverShown, game_.paused, game_.state.linesCleared, view_->ModelText(Label::Level)};
 }
 
 void MainWindow::Announce(const Heard& before) {
     const Heard now = HeardNow();
-    // Looked up only when something is said: this runs after every event.
+    // The words are made only when something is said: this runs after every
+    // event, and says nothing of a step, a move or a piece's points. What one
+    // event changed is said at once, as a reader cuts what it says short for
+    // what comes next.
     const auto level = [&] { return Shown(kReadoutTexts, now.level); };
+    const auto score = [&] { return FromModel(view_->ModelText(Label::Score)); };
     const bool numbered = !now.level.empty() && now.level.front() >= '0' && now.level.front() <= '9';
-    if (now.over && !before.over) {
-        announcer_->Say(tr("%1 Score: %2").arg(ShownReadout(Label::GameOver), FromModel(view_->ModelText(Label::Score))));
-    } else if (question_.StartingNewGame() && GameInProgress(game_)) {
-        announcer_->Say(numbered ? tr("New game, level %1").arg(level()) : tr("New game"));
-    } else if (now.paused && !before.paused) {
-        announcer_->Say(ShownReadout(Label::Paused));
-    } else if (!now.paused && before.paused) {
-        announcer_->Say(tr("Resumed"));
-    } else if (now.level != before.level && GameInProgress(game_) && numbered) {
-        announcer_->Say(tr("Level %1").arg(level()));
+    QStringList news;
+    if (question_.StartingNewGame() && GameInProgress(game_)) {
+        news << (numbered ? tr("New game, level %1").arg(level()) : tr("New game"));
+    } else {
+        if (now.rows > before.rows) {
+            const int rows = now.rows - before.rows;
+            news << (rows == 1 ? tr("1 row, score %1").arg(score()) : tr("%1 rows, score %2").arg(rows).arg(score()));
+        }
+        if (now.level != before.level && GameInProgress(game_) && numbered) news << tr("Level %1").arg(level());
+        if (now.over && !before.over) {
+            news << tr("%1 Score: %2").arg(ShownReadout(Label::GameOver), score());
+            const std::optional<Place> place = Place::Numbered(highScores_->Table().EntryRank());
+            //: %n is the place, which a language with ordinals that differ by number (1re, 2e) writes in its plural forms.
+            news << (place ? tr("Place %n in the Top 10", nullptr, place->Number()) : tr("Not in the Top 10"));
+        }
+        if (now.paused && !before.paused) news << ShownReadout(Label::Paused);
+        if (!now.paused && before.paused) news << tr("Resumed");
     }
+    if (!news.isEmpty()) announcer_->Say(news.join(". "));
 }
 
 void MainWindow::PadsFollowGame() {
@@ -285,6 +297,10 @@ std::unique_ptr<HighScores> MainWindow::ScoresWindow(const ScoreFiles& files, bo
     scores->OfferName(preferences_.lastName.toStdString(), [this](const std::string& name) {
         preferences_.lastName = QString::fromStdString(name);
         Keep();
+    });
+    scores->OnEntrySaved([this](Place place) {
+        //: %n is the place, which a language with ordinals that differ by number (1re, 2e) writes in its plural forms.
+        announcer_->SayOnceActive(tr("Saved, place %n", nullptr, place.Number()));
     });
     return scores;
 }

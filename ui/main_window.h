@@ -103,7 +103,7 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     const Preferences& Kept() const { return preferences_; }
     AboutWindow* About() const { return about_; }
     HighScores& Scores() { return *highScores_; }
-    // What a screen reader was last told: a game's end, a new game or level, a pause.
+    // What a screen reader was last told: a game's end, a new game, rows, a level, a pause, a save.
     const Announcer& Announcements() const { return *announcer_; }
     const Gamepads& Pads() const { return *pads_; }
 
@@ -126,6 +126,7 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     struct Heard {
         bool over = false;
         bool paused = false;
+        int rows = 0;
         std::string level;
     };
     Heard HeardNow() const;

@@ -10,6 +10,7 @@ played by keys (a new game, a pause, going on, the score's value, the game's
 end), and reads the Top 10 of the high-score window as a table.
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -90,8 +91,9 @@ def keys(*names):
     subprocess.run([XKEYS, "key", TITLE, *names], check=True)
 
 
-def alert_said(words):
-    return any(t == "object:state-changed:showing" and role == "alert" and name == words and d == 1
+def announced(words):
+    """A notification shown with these words, as a screen reader speaks it."""
+    return any(t == "object:state-changed:showing" and role == "notification" and name == words and d == 1
                for t, role, name, d in events)
 
 
@@ -160,31 +162,34 @@ try:
                                for t, _, n, d in events)), "its partner's mark is said to be cleared")
 
     keys("F2")
-    check(wait_for(lambda: alert_said("New game, level 1")), "a new game is announced with its level")
+    check(wait_for(lambda: announced("New game, level 1")), "a new game is announced with its level")
     check(wait_for(lambda: any(t == "object:property-change:accessible-value" and n == str(SPAWN_POINTS)
                                for t, _, n, _ in events)), "the score's new value is sent")
     check(wait_for(lambda: score.queryValue().currentValue == SPAWN_POINTS),
           "the score's value is %d" % SPAWN_POINTS)
     keys("p")
-    check(wait_for(lambda: alert_said("Paused")), "the pause is announced")
+    check(wait_for(lambda: announced("Paused")), "the pause is announced")
     check(wait_for(lambda: area.description.startswith("Paused. Falling: ")), "the game area tells: [%s]" % area.description)
     keys("p")
-    check(wait_for(lambda: alert_said("Resumed")), "going on is announced")
+    check(wait_for(lambda: announced("Resumed")), "going on is announced")
 
     # Each Down drops the falling piece to the bottom, and the next comes in
     # (SPAWN_POINTS more) or the game ends; the well fills in the middle.
+    game_end = re.compile(r"You loose Score: (\d+)\. (Place 1 in the Top 10|Not in the Top 10)")
+
     def ended():
-        return any(role == "alert" and n.startswith("You loose Score: ") for _, role, n, _ in events)
+        return any(role == "notification" and game_end.fullmatch(n) for _, role, n, _ in events)
 
     end = time.monotonic() + 120
     while time.monotonic() < end and not ended():
         before = score.queryValue().currentValue
         keys("Down")
         wait_for(lambda: ended() or score.queryValue().currentValue > before)
-    said = [n for t, role, n, d in events if role == "alert" and n.startswith("You loose Score: ") and d == 1]
+    said = [game_end.fullmatch(n) for t, role, n, d in events if role == "notification" and game_end.fullmatch(n) and d == 1]
     if check(said, "the game's end is announced"):
-        final = said[-1][len("You loose Score: "):]
-        check(final.isdigit() and int(final) > 0, "with the final score: [%s]" % final)
+        final = said[-1].group(1)
+        check(int(final) > 0, "with the final score: [%s]" % final)
+        check(said[-1].group(2) == "Place 1 in the Top 10", "and its place in an empty table: [%s]" % said[-1].group(2))
 
         print("--- the high-score window", flush=True)
         dialog = wait_for(lambda: find(app, "dialog", "Hight Score"))
@@ -195,8 +200,10 @@ try:
                 check((t.nRows, t.nColumns) == (10, 3), "10 rows of 3 columns: %s" % ((t.nRows, t.nColumns),))
                 headers = [t.getColumnHeader(c).name for c in range(3)]
                 check(headers == ["Num", "Name", "Score"], "the column headers: %s" % headers)
-                check([t.getAccessibleAt(0, c).name for c in (0, 2)] == ["1", final], "place 1 holds the new score")
-                check(t.getAccessibleAt(9, 0).name == "10", "the last row is place 10")
+                # Each cell says its column's header first, so that a row read out whole tells what is what.
+                check([t.getAccessibleAt(0, c).name for c in (0, 2)] == ["Num 1", "Score " + final],
+                      "place 1 holds the new score: %s" % [t.getAccessibleAt(0, c).name for c in (0, 2)])
+                check(t.getAccessibleAt(9, 0).name == "Num 10", "the last row is place 10")
             box = find(dialog, "text", "Your name")
             if check(box is not None, "the name box is named"):
                 check(box.description == "Place 1, score " + final, "the name box tells where: [%s]" % box.description)

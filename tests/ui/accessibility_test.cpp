@@ -3,6 +3,7 @@
 // words; and menus whose access keys change no pixel. The tree as a screen
 // reader reads it, over the desktop's accessibility bus, is tested by
 // accessibility.py.
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,19 @@ class AccessibilityTest : public WindowFixture {
     void StepUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 3000 && !done(); ++i) Step();
     }
+    // Row 1 up to rows full but for the columns of a square that falls
+    // straight down at the start: it completes each of them as it lands.
+    void FillRowsButTheSquaresColumns(int rows) {
+        for (int row = 1; row <= rows; ++row)
+            for (int column = 1; column <= BoardColumns; ++column)
+                if (column != 3 && column != 4) Value().board[static_cast<std::size_t>(CellIndex(column, row))] = 0;
+    }
+    // A table whose ten places all score more than a short game.
+    void FillTheTable() {
+        std::ofstream out(ScoresFile(), std::ios::binary);
+        for (int place = 1; place <= kPlaces; ++place) out << "\"Zed\",\"30000\"\r\n";
+    }
+    HighScores& Table() { return window_->Scores(); }
 };
 
 struct Announcement {
@@ -40,7 +54,13 @@ struct Announcement {
 
 void PrintTo(const Announcement& a, std::ostream* out) { *out << a.name; }
 
-QString Tr(const char* text) { return QCoreApplication::translate("vorlek::ui::MainWindow", text); }
+QString Tr(const char* text, int n = -1) { return QCoreApplication::translate("vorlek::ui::MainWindow", text, nullptr, n); }
+
+// The game's end as announced: the final score, which the read-out still
+// shows, and whether the game has a place in the Top 10.
+QString EndWords(AccessibilityTest& t, const QString& place) {
+    return Tr("%1 Score: %2").arg(Shown(kReadoutTexts, "You loose"), t.ReadoutOf(Label::Score).text()) + ". " + place;
+}
 
 class Announcements : public AccessibilityTest, public ::testing::WithParamInterface<Announcement> {};
 
@@ -75,15 +95,49 @@ std::vector<Announcement> AnnouncementCases() {
              t.Choose(MenuItem::NewGame);
          },
          [](AccessibilityTest&) { return Shown(kReadoutTexts, "Paused"); }},
-        {"GameOver",
+        {"GameOverWithAPlace",
          [](AccessibilityTest& t) {
              t.StartGame(1, 1);
              t.StepUntil([&] { return t.ReadoutOf(Label::GameOver).isVisible(); });
          },
+         [](AccessibilityTest& t) { return EndWords(t, Tr("Place %n in the Top 10", 1)); }},
+        {"GameOverWithoutAPlace",
          [](AccessibilityTest& t) {
-             // The final score, which the read-out still shows.
-             return Tr("%1 Score: %2").arg(Shown(kReadoutTexts, "You loose"), t.ReadoutOf(Label::Score).text());
-         }},
+             t.FillTheTable();
+             t.StartGame(1, 1);
+             t.StepUntil([&] { return t.ReadoutOf(Label::GameOver).isVisible(); });
+         },
+         [](AccessibilityTest& t) { return EndWords(t, Tr("Not in the Top 10")); }},
+        // Said once the window has the keyboard again, after the high-score window.
+        {"EntrySaved",
+         [](AccessibilityTest& t) {
+             t.StartGame(1, 1);
+             t.StepUntil([&] { return t.ReadoutOf(Label::GameOver).isVisible(); });
+             t.Table().Type("Anna");
+             t.Table().PressOk();
+         },
+         [](AccessibilityTest&) { return Tr("Saved, place %n", 1); }},
+        // Rows go with the score they bring; a piece's own points say nothing.
+        {"OneRow",
+         [](AccessibilityTest& t) {
+             t.StartGame(1, 2);
+             t.FillRowsButTheSquaresColumns(1);
+             t.StepUntil([&] { return t.Value().state.linesCleared == 1; });
+         },
+         [](AccessibilityTest& t) { return Tr("1 row, score %1").arg(t.ReadoutOf(Label::Score).text()); }},
+        {"TwoRows",
+         [](AccessibilityTest& t) {
+             t.StartGame(1, 2);
+             t.FillRowsButTheSquaresColumns(2);
+             t.StepUntil([&] { return t.Value().state.linesCleared == 2; });
+         },
+         [](AccessibilityTest& t) { return Tr("%1 rows, score %2").arg(2).arg(t.ReadoutOf(Label::Score).text()); }},
+        {"NextPieceSaysNothing",
+         [](AccessibilityTest& t) {
+             t.StartGame(1, 2);
+             t.StepUntil([&] { return t.Value().state.pieceType == 2; });
+         },
+         [](AccessibilityTest&) { return Tr("New game"); }},
         // The level rises at the spawn that brings the score to 2000.
         {"NextLevel",
          [](AccessibilityTest& t) {
@@ -96,10 +150,12 @@ std::vector<Announcement> AnnouncementCases() {
     };
 }
 
-TEST_P(Announcements, AreSpokenByTheAlert) {
+TEST_P(Announcements, AreSpokenAsNotifications) {
     GetParam().play(*this);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(Said().toStdString(), GetParam().words(*this).toStdString());
+    const QString words = GetParam().words(*this);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Said() == words; }, 5000))
+        << "said: " << Said().toStdString() << "\nexpected: " << words.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, Announcements, ::testing::ValuesIn(AnnouncementCases()),
@@ -124,13 +180,17 @@ TEST_F(AccessibilityTest, TheGameAreaTellsTheWellTheFallingPieceAndTheNext) {
         QString words;
     };
     const QString bar = tr("Falling: %1, %2, %3.").arg(tr("bar"), tr("columns %1 to %2").arg(3).arg(6), tr("row %1").arg(19));
-    const QString next = tr("Next: %1.").arg(tr("square"));
+    // The score as the window shows it, which the description tells last.
+    const QString score = "80";
+    const QString next = tr("Next: %1.").arg(tr("square")) + ' ' + tr("Score: %1.").arg(score);
     const std::vector<Case> cases{
         {"before the first game", [](Game& g) { g.state.gameIdle = true; }, tr("No game yet. F2 starts one.")},
-        {"after game over", [](Game& g) { g.gameOverShown = true; }, tr("The game is over. F2 starts a new one.")},
+        {"after game over", [](Game& g) { g.gameOverShown = true; },
+         tr("The game is over. F2 starts a new one.") + ' ' + tr("Score: %1.").arg(score)},
         {"an empty well", [](Game&) {}, bar + ' ' + tr("The well is empty.") + ' ' + next},
         {"paused", [](Game& g) { g.paused = true; }, tr("Paused.") + ' ' + bar + ' ' + tr("The well is empty.") + ' ' + next},
-        // Landed blocks counted row by row up to the highest; the piece's own are not landed.
+        // Landed blocks counted row by row up to the highest, which is the
+        // stack's height; the piece's own are not landed.
         {"landed blocks",
          [](Game& g) {
              for (int c = 1; c <= 7; ++c) g.board[static_cast<std::size_t>(CellIndex(c, 1))] = 0;
@@ -138,7 +198,11 @@ TEST_F(AccessibilityTest, TheGameAreaTellsTheWellTheFallingPieceAndTheNext) {
              g.board[static_cast<std::size_t>(CellIndex(8, 2))] = 3;
              g.board[static_cast<std::size_t>(CellIndex(5, 4))] = 4;
          },
-         bar + ' ' + tr("Blocks in each row from the bottom: %1.").arg("7, 2, 0, 1") + ' ' + next},
+         bar + ' ' + tr("The stack is %1 rows high.").arg(4) + ' ' + tr("Blocks in each row from the bottom: %1.").arg("7, 2, 0, 1") +
+             ' ' + next},
+        {"one row of blocks",
+         [](Game& g) { g.board[static_cast<std::size_t>(CellIndex(8, 1))] = 3; },
+         bar + ' ' + tr("The stack is 1 row high.") + ' ' + tr("Blocks in each row from the bottom: %1.").arg("1") + ' ' + next},
         {"a piece still above the well",
          [](Game& g) {
              g.state.pieceType = 1;
@@ -161,7 +225,7 @@ TEST_F(AccessibilityTest, TheGameAreaTellsTheWellTheFallingPieceAndTheNext) {
         SCOPED_TRACE(c.name);
         Game game = inPlay();
         c.setUp(game);
-        EXPECT_EQ(GameDescription::Of(game).toStdString(), c.words.toStdString());
+        EXPECT_EQ(GameDescription::Of(game, score).toStdString(), c.words.toStdString());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QGuiApplication>
@@ -140,6 +141,44 @@ TEST_F(HighScoreWindowTest, TopTenShowsTheFileAndOkSavesNothing) {
     QTest::mouseClick(&window->OkButton(), Qt::LeftButton);
     EXPECT_EQ(Window(), nullptr);
     EXPECT_EQ(FileBytes(), file);
+}
+
+// A screen reader's user reads the places cell by cell: the table takes the
+// keyboard by Tab, and its arrows, Home and End move among the places
+// (never onto the header, never past place 10), the cell reached telling a
+// reader it has the focus; Return still presses OK.
+TEST_F(HighScoreWindowTest, TheTablesKeysMoveAmongThePlaces) {
+    WriteFile(Records({{"Ann", "500"}}));
+    Trigger(MenuItem::TopTen);
+    HighScoreWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // Tab itself, through a real window manager, is the screen-reader test's.
+    ASSERT_TRUE(window->Table().focusPolicy() & Qt::TabFocus);
+    window->Table().setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Table().hasFocus(); }, 5000));
+    auto focused = [&](int row, int column) {
+        return QAccessible::queryAccessibleInterface(&window->Cell(row, column))->state().focused;
+    };
+    EXPECT_TRUE(window->IsCurrent({1, 0}));
+    EXPECT_TRUE(focused(1, 0));
+    struct Move {
+        Qt::Key key;
+        HighScoreWindow::CellPlace to;
+    };
+    const std::vector<Move> moves{{Qt::Key_Up, {1, 0}},    {Qt::Key_Down, {2, 0}},  {Qt::Key_Right, {2, 1}},
+                                  {Qt::Key_Right, {2, 2}}, {Qt::Key_Right, {2, 2}}, {Qt::Key_End, {10, 2}},
+                                  {Qt::Key_Down, {10, 2}}, {Qt::Key_Left, {10, 1}}, {Qt::Key_Home, {1, 1}}};
+    for (const Move& move : moves) {
+        QTest::keyClick(&window->Table(), move.key);
+        EXPECT_TRUE(window->IsCurrent(move.to)) << "after key " << move.key << ": " << move.to.row << ", " << move.to.column;
+        EXPECT_TRUE(focused(move.to.row, move.to.column));
+    }
+    EXPECT_FALSE(focused(0, 1)) << "the header is read, not reached";
+    EXPECT_FALSE(focused(2, 1));
+    QTest::keyClick(&window->Table(), Qt::Key_Return);
+    EXPECT_FALSE(window_->Scores().Table().Shown());
 }
 
 TEST_F(HighScoreWindowTest, ANewGameCanBePlayedWhileTheEntryWaits) {
