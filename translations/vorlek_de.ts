@@ -4,28 +4,6 @@
 <context>
     <name>Help</name>
     <message>
-        <source>VORLEK Classic 2.0: pieces of four blocks fall into a well; fill rows to remove them.
-Left and Right move a piece, Up turns it, Down drops it, Q makes it a single block;
-F2 starts a new game, F3 or P pauses it, F11 shows it full screen, Ctrl+Q ends it.
-
-  --scores FILE   keep the high scores in FILE
-  --record FILE   record the game into FILE, to be replayed later
-  --replay FILE   show the game recorded in FILE: Space pauses it, + and - change
-                  its speed, F2 ends the show
-  --help          show this help and end
-  --version       show the version and end</source>
-        <translation>VORLEK Classic 2.0: Teile aus vier Blöcken fallen in einen Schacht; volle Reihen verschwinden.
-Links und Rechts ziehen ein Teil, Hoch dreht es, Runter lässt es fallen, Q macht es zu einem Block;
-F2 beginnt ein neues Spiel, F3 oder P hält es an, F11 zeigt es im Vollbild, Strg+Q beendet es.
-
-  --scores FILE   die Bestenliste in FILE führen
-  --record FILE   das Spiel in FILE aufzeichnen, um es später wieder abzuspielen
-  --replay FILE   das in FILE aufgezeichnete Spiel zeigen: die Leertaste hält es an, + und -
-                  ändern das Tempo, F2 beendet die Vorführung
-  --help          diese Hilfe zeigen und enden
-  --version       die Version zeigen und enden</translation>
-    </message>
-    <message>
         <source>High scores:</source>
         <translation>Bestenliste:</translation>
     </message>
@@ -36,6 +14,62 @@ F2 beginnt ein neues Spiel, F3 oder P hält es an, F11 zeigt es im Vollbild, Str
     <message>
         <source>starting from</source>
         <translation>ausgehend von</translation>
+    </message>
+    <message>
+        <source>usage: vorlek [--scores FILE] [--record FILE] [--replay FILE] [--help] [--version]</source>
+        <extracomment>The command line&apos;s usage; options and program name stay as they are, the words are translated. At most 80 characters a line.</extracomment>
+        <translation>Aufruf: vorlek [--scores DATEI] [--record DATEI] [--replay DATEI] [--help]
+              [--version]</translation>
+    </message>
+    <message>
+        <source>VORLEK Classic 2.0: pieces of four blocks fall into a well; fill rows to remove them.</source>
+        <extracomment>A line of the help, which is at most 80 characters wide; a translation may take two lines.</extracomment>
+        <translation>VORLEK Classic 2.0: Teile aus vier Blöcken fallen in einen Schacht;
+volle Reihen verschwinden.</translation>
+    </message>
+    <message>
+        <source>Left and Right move a piece, Up turns it, Down drops it, Q makes it a single block;</source>
+        <extracomment>A line of the help, which is at most 80 characters wide; a translation may take two lines.</extracomment>
+        <translation>Links und Rechts verschieben ein Teil, Hoch dreht es, Runter lässt es fallen,
+Q macht es zu einem Block;</translation>
+    </message>
+    <message>
+        <source>F2 starts a new game, F3 or P pauses it, F11 shows it full screen, Ctrl+Q ends it.</source>
+        <extracomment>A line of the help, which is at most 80 characters wide; a translation may take two lines.</extracomment>
+        <translation>F2 beginnt ein neues Spiel, F3 oder P hält es an, F11 zeigt es im Vollbild,
+Strg+Q beendet es.</translation>
+    </message>
+    <message>
+        <source>  --scores FILE   keep the high scores in FILE</source>
+        <extracomment>An option of the help: its name as it is, then what it does, at the column of the lines around it.</extracomment>
+        <translation>  --scores DATEI  die Bestenliste in DATEI führen</translation>
+    </message>
+    <message>
+        <source>  --record FILE   record the game into FILE, to be replayed later</source>
+        <extracomment>An option of the help: its name as it is, then what it does, at the column of the lines around it.</extracomment>
+        <translation>  --record DATEI  das Spiel in DATEI aufzeichnen, um es später wieder
+                  abzuspielen</translation>
+    </message>
+    <message>
+        <source>  --replay FILE   show the game recorded in FILE: Space pauses it, + and - change</source>
+        <extracomment>An option of the help: its name as it is, then what it does, at the column of the lines around it.</extracomment>
+        <translation>  --replay DATEI  das in DATEI aufgezeichnete Spiel zeigen: die Leertaste
+                  hält es an,</translation>
+    </message>
+    <message>
+        <source>                  its speed, F2 ends the show</source>
+        <extracomment>The line that goes on with --replay&apos;s, at the same column.</extracomment>
+        <translation>                  + und - ändern das Tempo, F2 beendet die Vorführung</translation>
+    </message>
+    <message>
+        <source>  --help          show this help and end</source>
+        <extracomment>An option of the help: its name as it is, then what it does, at the column of the lines around it.</extracomment>
+        <translation>  --help          diese Hilfe zeigen und beenden</translation>
+    </message>
+    <message>
+        <source>  --version       show the version and end</source>
+        <extracomment>An option of the help: its name as it is, then what it does, at the column of the lines around it.</extracomment>
+        <translation>  --version       die Version zeigen und beenden</translation>
     </message>
 </context>
 <context>
@@ -134,17 +168,6 @@ F2 beginnt ein neues Spiel, F3 oder P hält es an, F11 zeigt es im Vollbild, Str
 <context>
     <name>vorlek::ui::AboutWindow</name>
     <message>
-        <source>VORLEK Classic 2.0, 2026
-by the Vorlek team.
-Thank you for playing,
-and have a nice time!</source>
-        <extracomment>Four lines of at most 31 characters; the last with no letter that reaches below the line (g, j, p, q, y).</extracomment>
-        <translation>VORLEK Classic 2.0, 2026
-vom Vorlek-Team.
-Danke fürs Spielen
-und viel Freude!</translation>
-    </message>
-    <message>
         <source>About...</source>
         <translation>Info...</translation>
     </message>
@@ -153,21 +176,59 @@ und viel Freude!</translation>
         <translation>OK</translation>
     </message>
     <message>
-        <source>Left Right move  Up turn
-Down drop   Q one block
-F2 new game  F3 P pause
-Ctrl+Q exit F11 full screen
-Pad: D-pad, stick as arrows
-A turn  B X one block
-Start pause  Back new game</source>
-        <extracomment>The game&apos;s keys and a pad&apos;s controls: seven lines of at most 31 characters.</extracomment>
-        <translation>Links Rechts zieht  Hoch dreht
-Runter fällt  Q ein Block
-F2 neues Spiel  F3 P Pause
-Strg+Q Ende  F11 Vollbild
-Pad: Kreuz und Stick als Pfeile
-A dreht  B X ein Block
-Start Pause  Back neues Spiel</translation>
+        <source>VORLEK Classic 2.0, 2026</source>
+        <extracomment>The title and the year: a line of at most 31 characters.</extracomment>
+        <translation>VORLEK Classic 2.0, 2026</translation>
+    </message>
+    <message>
+        <source>by the Vorlek team.</source>
+        <extracomment>A line of at most 31 characters.</extracomment>
+        <translation>vom Vorlek-Team.</translation>
+    </message>
+    <message>
+        <source>Thank you for playing,</source>
+        <extracomment>A line of at most 31 characters.</extracomment>
+        <translation>Danke fürs Spielen</translation>
+    </message>
+    <message>
+        <source>and have a nice time!</source>
+        <extracomment>The last line: at most 31 characters, with no letter that reaches below the line (g, j, p, q, y).</extracomment>
+        <translation>und viel Freude!</translation>
+    </message>
+    <message>
+        <source>Left Right move  Up turn</source>
+        <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
+        <translation>Links Rechts bewegt  Hoch dreht</translation>
+    </message>
+    <message>
+        <source>Down drop   Q one block</source>
+        <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
+        <translation>Runter lässt fallen Q ein Block</translation>
+    </message>
+    <message>
+        <source>F2 new game  F3 P pause</source>
+        <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
+        <translation>F2 neues Spiel  F3 P Pause</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q exit F11 full screen</source>
+        <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
+        <translation>Strg+Q Ende  F11 Vollbild</translation>
+    </message>
+    <message>
+        <source>Pad: D-pad, stick as arrows</source>
+        <extracomment>A line of a gamepad&apos;s controls, at most 31 characters.</extracomment>
+        <translation>Pad: Kreuz und Stick als Pfeile</translation>
+    </message>
+    <message>
+        <source>A turn  B X one block</source>
+        <extracomment>A line of a gamepad&apos;s controls, at most 31 characters: each button, then what it does.</extracomment>
+        <translation>A dreht  B X ein Block</translation>
+    </message>
+    <message>
+        <source>Start pause  Back new game</source>
+        <extracomment>A line of a gamepad&apos;s controls, at most 31 characters: each button, then what it does.</extracomment>
+        <translation>Start Pause  Back neues Spiel</translation>
     </message>
 </context>
 <context>
@@ -175,6 +236,11 @@ Start Pause  Back neues Spiel</translation>
     <message>
         <source>Game</source>
         <translation>Spiel</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>A cell of the Top 10 as a screen reader reads it: its column&apos;s header, then its text (&quot;Name Anna&quot;).</extracomment>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
@@ -259,6 +325,18 @@ Start Pause  Back neues Spiel</translation>
         <source>Next: %1.</source>
         <translation>Als Nächstes: %1.</translation>
     </message>
+    <message>
+        <source>Score: %1.</source>
+        <translation>Punkte: %1.</translation>
+    </message>
+    <message>
+        <source>The stack is 1 row high.</source>
+        <translation>Der Stapel ist 1 Reihe hoch.</translation>
+    </message>
+    <message>
+        <source>The stack is %1 rows high.</source>
+        <translation>Der Stapel ist %1 Reihen hoch.</translation>
+    </message>
 </context>
 <context>
     <name>vorlek::ui::HighScoreWindow</name>
@@ -290,9 +368,13 @@ Start Pause  Back neues Spiel</translation>
         <source>OK</source>
         <translation>OK</translation>
     </message>
-    <message>
-        <source>Place %1, score %2</source>
-        <translation>Platz %1, %2 Punkte</translation>
+    <message numerus="yes">
+        <source>Place %n, score %1</source>
+        <extracomment>%n is the place, which a language with ordinals that differ by number (1re, 2e) writes in its plural forms.</extracomment>
+        <translation>
+            <numerusform>Platz %n, %1 Punkte</numerusform>
+            <numerusform>Platz %n, %1 Punkte</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -370,6 +452,34 @@ Start Pause  Back neues Spiel</translation>
     <message>
         <source>Menu bar</source>
         <translation>Menüleiste</translation>
+    </message>
+    <message>
+        <source>1 row, score %1</source>
+        <translation>1 Reihe, %1 Punkte</translation>
+    </message>
+    <message>
+        <source>%1 rows, score %2</source>
+        <translation>%1 Reihen, %2 Punkte</translation>
+    </message>
+    <message>
+        <source>Not in the Top 10</source>
+        <translation>Nicht in den Top 10</translation>
+    </message>
+    <message numerus="yes">
+        <source>Place %n in the Top 10</source>
+        <extracomment>%n is the place, which a language with ordinals that differ by number (1re, 2e) writes in its plural forms.</extracomment>
+        <translation>
+            <numerusform>Platz %n in den Top 10</numerusform>
+            <numerusform>Platz %n in den Top 10</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved, place %n</source>
+        <extracomment>%n is the place, which a language with ordinals that differ by number (1re, 2e) writes in its plural forms.</extracomment>
+        <translation>
+            <numerusform>Gespeichert, Platz %n</numerusform>
+            <numerusform>Gespeichert, Platz %n</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -4,28 +4,6 @@
 <context>
     <name>Help</name>
     <message>
-        <source>VORLEK Classic 2.0: pieces of four blocks fall into a well; fill rows to remove them.
-Left and Right move a piece, Up turns it, Down drops it, Q makes it a single block;
-F2 starts a new game, F3 or P pauses it, F11 shows it full screen, Ctrl+Q ends it.
-
-  --scores FILE   keep the high scores in FILE
-  --record FILE   record the game into FILE, to be replayed later
-  --replay FILE   show the game recorded in FILE: Space pauses it, + and - change
-                  its speed, F2 ends the show
-  --help          show this help and end
-  --version       show the version and end</source>
-        <translation>VORLEK Classic 2.0 : des pièces de quatre blocs tombent dans un puits ; remplissez des lignes pour les effacer.
-Gauche et Droite déplacent une pièce, Haut la tourne, Bas la fait tomber, Q la change en un seul bloc ;
-F2 commence une nouvelle partie, F3 ou P la met en pause, F11 l&apos;affiche en plein écran, Ctrl+Q la termine.
-
-  --scores FILE   garder les meilleurs scores dans FILE
-  --record FILE   enregistrer la partie dans FILE, pour la rejouer plus tard
-  --replay FILE   montrer la partie enregistrée dans FILE : Espace la met en pause, + et -
-                  changent sa vitesse, F2 termine la présentation
-  --help          afficher cette aide et terminer
-  --version       afficher la version et terminer</translation>
-    </message>
-    <message>
         <source>High scores:</source>
         <translation>Meilleurs scores :</translation>
     </message>
@@ -36,6 +14,62 @@ F2 commence une nouvelle partie, F3 ou P la met en pause, F11 l&apos;affiche en 
     <message>
         <source>starting from</source>
         <translation>à partir de</translation>
+    </message>
+    <message>
+        <source>usage: vorlek [--scores FILE] [--record FILE] [--replay FILE] [--help] [--version]</source>
+        <extracomment>The command line&apos;s usage; options and program name stay as they are, the words are translated. At most 80 characters a line.</extracomment>
+        <translation>utilisation : vorlek [--scores FICHIER] [--record FICHIER] [--replay FICHIER]
+                     [--help] [--version]</translation>
+    </message>
+    <message>
+        <source>VORLEK Classic 2.0: pieces of four blocks fall into a well; fill rows to remove them.</source>
+        <extracomment>A line of the help, which is at most 80 characters wide; a translation may take two lines.</extracomment>
+        <translation>VORLEK Classic 2.0 : des pièces de quatre blocs tombent dans un puits ;
+remplissez des lignes pour les effacer.</translation>
+    </message>
+    <message>
+        <source>Left and Right move a piece, Up turns it, Down drops it, Q makes it a single block;</source>
+        <extracomment>A line of the help, which is at most 80 characters wide; a translation may take two lines.</extracomment>
+        <translation>Gauche et Droite déplacent une pièce, Haut la tourne, Bas la fait tomber,
+Q la change en un seul bloc ;</translation>
+    </message>
+    <message>
+        <source>F2 starts a new game, F3 or P pauses it, F11 shows it full screen, Ctrl+Q ends it.</source>
+        <extracomment>A line of the help, which is at most 80 characters wide; a translation may take two lines.</extracomment>
+        <translation>F2 commence une nouvelle partie, F3 ou P la met en pause,
+F11 l&apos;affiche en plein écran, Ctrl+Q la termine.</translation>
+    </message>
+    <message>
+        <source>  --scores FILE   keep the high scores in FILE</source>
+        <extracomment>An option of the help: its name as it is, then what it does, at the column of the lines around it.</extracomment>
+        <translation>  --scores FICHIER  garder les meilleurs scores dans FICHIER</translation>
+    </message>
+    <message>
+        <source>  --record FILE   record the game into FILE, to be replayed later</source>
+        <extracomment>An option of the help: its name as it is, then what it does, at the column of the lines around it.</extracomment>
+        <translation>  --record FICHIER  enregistrer la partie dans FICHIER, pour la rejouer
+                    plus tard</translation>
+    </message>
+    <message>
+        <source>  --replay FILE   show the game recorded in FILE: Space pauses it, + and - change</source>
+        <extracomment>An option of the help: its name as it is, then what it does, at the column of the lines around it.</extracomment>
+        <translation>  --replay FICHIER  montrer la partie enregistrée dans FICHIER : Espace la met
+                    en pause,</translation>
+    </message>
+    <message>
+        <source>                  its speed, F2 ends the show</source>
+        <extracomment>The line that goes on with --replay&apos;s, at the same column.</extracomment>
+        <translation>                    + et - changent sa vitesse, F2 termine la présentation</translation>
+    </message>
+    <message>
+        <source>  --help          show this help and end</source>
+        <extracomment>An option of the help: its name as it is, then what it does, at the column of the lines around it.</extracomment>
+        <translation>  --help            afficher cette aide et terminer</translation>
+    </message>
+    <message>
+        <source>  --version       show the version and end</source>
+        <extracomment>An option of the help: its name as it is, then what it does, at the column of the lines around it.</extracomment>
+        <translation>  --version         afficher la version et terminer</translation>
     </message>
 </context>
 <context>
@@ -90,7 +124,7 @@ F2 commence une nouvelle partie, F3 ou P la met en pause, F11 l&apos;affiche en 
     </message>
     <message>
         <source>&amp;Different colors</source>
-        <translation>&amp;Différentes couleurs</translation>
+        <translation>Couleurs &amp;variées</translation>
     </message>
     <message>
         <source>&amp;Hight Score</source>
@@ -134,17 +168,6 @@ F2 commence une nouvelle partie, F3 ou P la met en pause, F11 l&apos;affiche en 
 <context>
     <name>vorlek::ui::AboutWindow</name>
     <message>
-        <source>VORLEK Classic 2.0, 2026
-by the Vorlek team.
-Thank you for playing,
-and have a nice time!</source>
-        <extracomment>Four lines of at most 31 characters; the last with no letter that reaches below the line (g, j, p, q, y).</extracomment>
-        <translation>VORLEK Classic 2.0, 2026
-par l&apos;équipe Vorlek.
-Merci d&apos;avoir joué,
-et amusez-vous bien !</translation>
-    </message>
-    <message>
         <source>About...</source>
         <translation>À propos...</translation>
     </message>
@@ -153,21 +176,59 @@ et amusez-vous bien !</translation>
         <translation>OK</translation>
     </message>
     <message>
-        <source>Left Right move  Up turn
-Down drop   Q one block
-F2 new game  F3 P pause
-Ctrl+Q exit F11 full screen
-Pad: D-pad, stick as arrows
-A turn  B X one block
-Start pause  Back new game</source>
-        <extracomment>The game&apos;s keys and a pad&apos;s controls: seven lines of at most 31 characters.</extracomment>
-        <translation>Gauche Droite bouge Haut tourne
-Bas tombe  Q un seul bloc
-F2 nouvelle partie F3 P pause
-Ctrl+Q quitter F11 plein écran
-Manette : croix/stick = flèches
-A tourne  B X un seul bloc
-Start pause  Back nouv. partie</translation>
+        <source>VORLEK Classic 2.0, 2026</source>
+        <extracomment>The title and the year: a line of at most 31 characters.</extracomment>
+        <translation>VORLEK Classic 2.0, 2026</translation>
+    </message>
+    <message>
+        <source>by the Vorlek team.</source>
+        <extracomment>A line of at most 31 characters.</extracomment>
+        <translation>par l&apos;équipe Vorlek.</translation>
+    </message>
+    <message>
+        <source>Thank you for playing,</source>
+        <extracomment>A line of at most 31 characters.</extracomment>
+        <translation>Merci d&apos;avoir joué,</translation>
+    </message>
+    <message>
+        <source>and have a nice time!</source>
+        <extracomment>The last line: at most 31 characters, with no letter that reaches below the line (g, j, p, q, y).</extracomment>
+        <translation>et amusez-vous bien !</translation>
+    </message>
+    <message>
+        <source>Left Right move  Up turn</source>
+        <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
+        <translation>Gauche Droite bouge Haut tourne</translation>
+    </message>
+    <message>
+        <source>Down drop   Q one block</source>
+        <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
+        <translation>Bas tombe  Q un seul bloc</translation>
+    </message>
+    <message>
+        <source>F2 new game  F3 P pause</source>
+        <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
+        <translation>F2 nouvelle partie F3 P pause</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q exit F11 full screen</source>
+        <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
+        <translation>Ctrl+Q quitter F11 plein écran</translation>
+    </message>
+    <message>
+        <source>Pad: D-pad, stick as arrows</source>
+        <extracomment>A line of a gamepad&apos;s controls, at most 31 characters.</extracomment>
+        <translation>Manette : croix/stick = flèches</translation>
+    </message>
+    <message>
+        <source>A turn  B X one block</source>
+        <extracomment>A line of a gamepad&apos;s controls, at most 31 characters: each button, then what it does.</extracomment>
+        <translation>A tourne  B X un seul bloc</translation>
+    </message>
+    <message>
+        <source>Start pause  Back new game</source>
+        <extracomment>A line of a gamepad&apos;s controls, at most 31 characters: each button, then what it does.</extracomment>
+        <translation>Start pause  Back nouv. partie</translation>
     </message>
 </context>
 <context>
@@ -175,6 +236,11 @@ Start pause  Back nouv. partie</translation>
     <message>
         <source>Game</source>
         <translation>Jeu</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>A cell of the Top 10 as a screen reader reads it: its column&apos;s header, then its text (&quot;Name Anna&quot;).</extracomment>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
@@ -259,6 +325,18 @@ Start pause  Back nouv. partie</translation>
         <source>Next: %1.</source>
         <translation>Suivante : %1.</translation>
     </message>
+    <message>
+        <source>Score: %1.</source>
+        <translation>Score : %1.</translation>
+    </message>
+    <message>
+        <source>The stack is 1 row high.</source>
+        <translation>La pile fait 1 ligne de haut.</translation>
+    </message>
+    <message>
+        <source>The stack is %1 rows high.</source>
+        <translation>La pile fait %1 lignes de haut.</translation>
+    </message>
 </context>
 <context>
     <name>vorlek::ui::HighScoreWindow</name>
@@ -290,9 +368,13 @@ Start pause  Back nouv. partie</translation>
         <source>OK</source>
         <translation>OK</translation>
     </message>
-    <message>
-        <source>Place %1, score %2</source>
-        <translation>Place %1, score %2</translation>
+    <message numerus="yes">
+        <source>Place %n, score %1</source>
+        <extracomment>%n is the place, which a language with ordinals that differ by number (1re, 2e) writes in its plural forms.</extracomment>
+        <translation>
+            <numerusform>%nre place, score %1</numerusform>
+            <numerusform>%ne place, score %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -361,7 +443,7 @@ Start pause  Back nouv. partie</translation>
     </message>
     <message>
         <source>Pause &amp;When Away</source>
-        <translation>Pause si a&amp;bsent</translation>
+        <translation>Pause en cas d&apos;a&amp;bsence</translation>
     </message>
     <message>
         <source>&amp;Full Screen</source>
@@ -370,6 +452,34 @@ Start pause  Back nouv. partie</translation>
     <message>
         <source>Menu bar</source>
         <translation>Barre de menus</translation>
+    </message>
+    <message>
+        <source>1 row, score %1</source>
+        <translation>1 ligne, score %1</translation>
+    </message>
+    <message>
+        <source>%1 rows, score %2</source>
+        <translation>%1 lignes, score %2</translation>
+    </message>
+    <message>
+        <source>Not in the Top 10</source>
+        <translation>Hors du Top 10</translation>
+    </message>
+    <message numerus="yes">
+        <source>Place %n in the Top 10</source>
+        <extracomment>%n is the place, which a language with ordinals that differ by number (1re, 2e) writes in its plural forms.</extracomment>
+        <translation>
+            <numerusform>%nre place du Top 10</numerusform>
+            <numerusform>%ne place du Top 10</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved, place %n</source>
+        <extracomment>%n is the place, which a language with ordinals that differ by number (1re, 2e) writes in its plural forms.</extracomment>
+        <translation>
+            <numerusform>Enregistré, %nre place</numerusform>
+            <numerusform>Enregistré, %ne place</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,9 @@
 #include "about_window.h"
 
+#include <array>
+
 #include <QCloseEvent>
+#include <QStringList>
 #include <QKeyEvent>
 
 #include "fonts.h"
@@ -9,24 +12,43 @@
 namespace vorlek::ui {
 
 namespace {
-// One line each; the last has no letter that reaches below the baseline, as
-// the label is a few pixels shorter than four lines of the font.
-//: Four lines of at most 31 characters; the last with no letter that reaches below the line (g, j, p, q, y).
-constexpr auto kCredits = QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow",
-                                            "VORLEK Classic 2.0, 2026\n"  // the title, and the year
-                                            "by the Vorlek team.\n"
-                                            "Thank you for playing,\n"
-                                            "and have a nice time!");
+// Translated a line at a time, so that a change of one line leaves the
+// others' translations as they are.
+constexpr std::array kCredits{
+    //: The title and the year: a line of at most 31 characters.
+    QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "VORLEK Classic 2.0, 2026"),
+    //: A line of at most 31 characters.
+    QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "by the Vorlek team."),
+    //: A line of at most 31 characters.
+    QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "Thank you for playing,"),
+    // The label is a few pixels shorter than four lines of the font.
+    //: The last line: at most 31 characters, with no letter that reaches below the line (g, j, p, q, y).
+    QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "and have a nice time!"),
+};
 // The keys, one line each within the window's width.
-//: The game's keys and a pad's controls: seven lines of at most 31 characters.
-constexpr auto kKeys = QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow",
-                                         "Left Right move  Up turn\n"
-                                         "Down drop   Q one block\n"
-                                         "F2 new game  F3 P pause\n"
-                                         "Ctrl+Q exit F11 full screen\n"
-                                         "Pad: D-pad, stick as arrows\n"
-                                         "A turn  B X one block\n"
-                                         "Start pause  Back new game");
+constexpr std::array kKeys{
+    //: A line of the game's keys, at most 31 characters: each key, then what it does.
+    QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "Left Right move  Up turn"),
+    //: A line of the game's keys, at most 31 characters: each key, then what it does.
+    QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "Down drop   Q one block"),
+    //: A line of the game's keys, at most 31 characters: each key, then what it does.
+    QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "F2 new game  F3 P pause"),
+    //: A line of the game's keys, at most 31 characters: each key, then what it does.
+    QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "Ctrl+Q exit F11 full screen"),
+    //: A line of a gamepad's controls, at most 31 characters.
+    QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "Pad: D-pad, stick as arrows"),
+    //: A line of a gamepad's controls, at most 31 characters: each button, then what it does.
+    QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "A turn  B X one block"),
+    //: A line of a gamepad's controls, at most 31 characters: each button, then what it does.
+    QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "Start pause  Back new game"),
+};
+
+template <std::size_t N>
+QString Lines(const std::array<const char*, N>& lines) {
+    QStringList translated;
+    for (const char* line : lines) translated << AboutWindow::tr(line);
+    return translated.join('\n');
+}
 }  // namespace
 
 AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", owner) {
@@ -40,12 +62,12 @@ AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", ow
 
     QLabel* title = AddLabel("title", Title(), {0, 8, 321, 25}, kBannerText);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QLabel* credits = AddLabel("credits", tr(kCredits), {8, 40, 305, 73}, kSmallText);
+    QLabel* credits = AddLabel("credits", Lines(kCredits), {8, 40, 305, 73}, kSmallText);
     credits->setWordWrap(true);
 
     okButton_ = new QPushButton(tr("OK"), this);
     okButton_->setObjectName("okButton");
-    AddLabel("keys", tr(kKeys), {8, 118, 305, 133}, kSmallText);
+    AddLabel("keys", Lines(kKeys), {8, 118, 305, 133}, kSmallText);
 
     okButton_->setGeometry(96, 255, 113, 33);
     okButton_->setFont(CourierBold(kSmallText));

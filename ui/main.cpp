@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,8 +34,9 @@ namespace {
 
 using vorlek::Result;
 
+//: The command line's usage; options and program name stay as they are, the words are translated. At most 80 characters a line.
 constexpr const char* kUsage =
-    "usage: vorlek [--scores FILE] [--record FILE] [--replay FILE] [--help] [--version]\n";
+    QT_TRANSLATE_NOOP("Help", "usage: vorlek [--scores FILE] [--record FILE] [--replay FILE] [--help] [--version]");
 
 // Files named on the command line are kept as the bytes given: a name that
 // is not UTF-8 still names the file it named.
@@ -51,18 +53,30 @@ vorlek::ScoreFiles TableOf(const Options& options) {
     return options.scores ? vorlek::ScoreFiles{*options.scores, {}, false} : vorlek::DefaultScoreFiles();
 }
 
-// The help in the player's language; the usage line and the options' names are the same in all.
-constexpr const char* kHelp = QT_TRANSLATE_NOOP(
-    "Help",
-    "VORLEK Classic 2.0: pieces of four blocks fall into a well; fill rows to remove them.\n"
-    "Left and Right move a piece, Up turns it, Down drops it, Q makes it a single block;\n"
-    "F2 starts a new game, F3 or P pauses it, F11 shows it full screen, Ctrl+Q ends it.\n\n"
-    "  --scores FILE   keep the high scores in FILE\n"
-    "  --record FILE   record the game into FILE, to be replayed later\n"
-    "  --replay FILE   show the game recorded in FILE: Space pauses it, + and - change\n"
-    "                  its speed, F2 ends the show\n"
-    "  --help          show this help and end\n"
-    "  --version       show the version and end");
+// The help in the player's language, translated a line at a time, so that a
+// change of one line leaves the others' translations as they are; a null is
+// a blank line. The options' names are the same in every language.
+constexpr std::array kHelp{
+    //: A line of the help, which is at most 80 characters wide; a translation may take two lines.
+    QT_TRANSLATE_NOOP("Help", "VORLEK Classic 2.0: pieces of four blocks fall into a well; fill rows to remove them."),
+    //: A line of the help, which is at most 80 characters wide; a translation may take two lines.
+    QT_TRANSLATE_NOOP("Help", "Left and Right move a piece, Up turns it, Down drops it, Q makes it a single block;"),
+    //: A line of the help, which is at most 80 characters wide; a translation may take two lines.
+    QT_TRANSLATE_NOOP("Help", "F2 starts a new game, F3 or P pauses it, F11 shows it full screen, Ctrl+Q ends it."),
+    static_cast<const char*>(nullptr),
+    //: An option of the help: its name as it is, then what it does, at the column of the lines around it.
+    QT_TRANSLATE_NOOP("Help", "  --scores FILE   keep the high scores in FILE"),
+    //: An option of the help: its name as it is, then what it does, at the column of the lines around it.
+    QT_TRANSLATE_NOOP("Help", "  --record FILE   record the game into FILE, to be replayed later"),
+    //: An option of the help: its name as it is, then what it does, at the column of the lines around it.
+    QT_TRANSLATE_NOOP("Help", "  --replay FILE   show the game recorded in FILE: Space pauses it, + and - change"),
+    //: The line that goes on with --replay's, at the same column.
+    QT_TRANSLATE_NOOP("Help", "                  its speed, F2 ends the show"),
+    //: An option of the help: its name as it is, then what it does, at the column of the lines around it.
+    QT_TRANSLATE_NOOP("Help", "  --help          show this help and end"),
+    //: An option of the help: its name as it is, then what it does, at the column of the lines around it.
+    QT_TRANSLATE_NOOP("Help", "  --version       show the version and end"),
+};
 constexpr const char* kScoresFolder = QT_TRANSLATE_NOOP("Help", "High scores:");
 constexpr const char* kSoundFolder = QT_TRANSLATE_NOOP("Help", "Sound cues:");
 constexpr const char* kStartingFrom = QT_TRANSLATE_NOOP("Help", "starting from");
@@ -74,8 +88,11 @@ void PrintHelp(const Options& options, const vorlek::ui::Translation& translatio
     const QString scores = translation.Translate("Help", kScoresFolder);
     const QString sound = translation.Translate("Help", kSoundFolder);
     const qsizetype width = std::max(scores.size(), sound.size()) + 1;
-    std::printf("%s\n%s\n\n%s%s\n", kUsage, translation.Translate("Help", kHelp).toUtf8().constData(),
-                scores.leftJustified(width).toUtf8().constData(), files.table.c_str());
+    QStringList help;
+    for (const char* line : kHelp) help << (line != nullptr ? translation.Translate("Help", line) : QString());
+    std::printf("%s\n\n%s\n\n%s%s\n", translation.Translate("Help", kUsage).toUtf8().constData(),
+                help.join('\n').toUtf8().constData(), scores.leftJustified(width).toUtf8().constData(),
+                files.table.c_str());
     // An installed game's table starts from the one installed beside it, which it only reads.
     if (!files.startingTable.empty())
         std::printf("%s%s %s\n", QString(width, ' ').toUtf8().constData(),
@@ -85,7 +102,7 @@ void PrintHelp(const Options& options, const vorlek::ui::Translation& translatio
 }
 
 int Refuse(const std::string& problem) {
-    std::fprintf(stderr, "vorlek: %s\n%s", vorlek::ClippedForMessage(problem).c_str(), kUsage);
+    std::fprintf(stderr, "vorlek: %s\n%s\n", vorlek::ClippedForMessage(problem).c_str(), kUsage);
     return 2;
 }
 

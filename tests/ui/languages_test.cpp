@@ -4,6 +4,7 @@
 // language the window must then speak. Whatever it shows, what the window
 // prints and records stays the game's own English, so that a recording made
 // in any language checks in the runner.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -144,15 +145,27 @@ TEST_F(LanguageTest, EachControlShowsItsTextInThePlayersLanguage) {
     EXPECT_GT(checked, 0) << "no row for the language " << Language().toStdString();
 }
 
-// The help is in the player's language too, but for its usage line, the same in every language.
+// The help is in the player's language, its usage line too, and within 80
+// columns but for the folders' lines, which end in the folders' names.
 TEST_F(LanguageTest, TheHelpIsInThePlayersLanguage) {
     const ProgramRun help = RunProgram(VORLEK_PROGRAM, {"--help"});
-    const QStringList lines = QString::fromStdString(help.out).split('\n');
+    const QStringList lines = QString::fromUtf8(help.out).split('\n');
     ASSERT_GT(lines.size(), 3);
-    EXPECT_TRUE(lines[0].startsWith("usage: vorlek [--scores FILE]")) << lines[0].toStdString();
-    const std::map<QString, QString> secondLine{
-        {"en", "Left and Right move a piece"}, {"de", "Links und Rechts ziehen ein Teil"}, {"fr", "Gauche et Droite déplacent"}};
-    EXPECT_TRUE(lines[3].startsWith(secondLine.at(Language()))) << lines[3].toStdString();
+    struct Expected {
+        QString usage;
+        QString line;
+    };
+    const std::map<QString, Expected> expected{
+        {"en", {"usage: vorlek [--scores FILE]", "Left and Right move a piece, Up turns it"}},
+        {"de", {"Aufruf: vorlek [--scores DATEI]", "Links und Rechts verschieben ein Teil, Hoch dreht es"}},
+        {"fr", {"utilisation : vorlek [--scores FICHIER]", "Gauche et Droite déplacent une pièce, Haut la tourne"}}};
+    EXPECT_TRUE(lines[0].startsWith(expected.at(Language()).usage)) << lines[0].toStdString();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(expected.at(Language()).line); }))
+        << help.out;
+    // The folders' lines come last, after a blank line.
+    const qsizetype folders = lines.lastIndexOf(QString(), lines.size() - 2);
+    ASSERT_GT(folders, 0) << help.out;
+    for (qsizetype i = 0; i < folders; ++i) EXPECT_LE(lines[i].size(), 80) << lines[i].toStdString();
 }
 
 // The state print holds the engine's own texts, not the ones shown.
