@@ -12,6 +12,7 @@
 set -euo pipefail
 program=$1 xkeys=$2 silent=$3 work=$4
 title="VORLEK Classic 2.0"
+question="Vorlek"  # the title of New Game's question
 ceiling=${STALLED_CEILING:-30}  # seconds; a window held by the server took some 90 before
 rm -rf "$work"
 mkdir -p "$work"
@@ -107,8 +108,11 @@ kill -STOP "$server"
 stopped=$server
 start=$(now); "$xkeys" key "$title" Left
 effect "key" "$start" recorded "$dir/game.vorlek" "key Left"
-# Another F2 asks whether to give up the game; Return takes its default, Yes.
-start=$(now); "$xkeys" key "$title" F2 Return
+# Another F2 asks whether to give up the game; Return, once the question is
+# on the screen, takes its default, Yes.
+start=$(now); "$xkeys" key "$title" F2
+"$xkeys" wait "$question" "$ceiling" > /dev/null
+"$xkeys" key "$question" Return
 effect "F2" "$start" count_recorded "$dir/game.vorlek" "menu mnuNew" 2
 close_game "$dir"
 kill -CONT "$server"
