@@ -44,6 +44,21 @@ class NoUnderlinedKeys final : public QProxyStyle {
     }
 };
 
+// An open menu takes no Alt; Escape closes it. While a screen reader
+// listens, Qt hands each key to the reader before the window, and back once
+// the reader answers or a tenth of a second has gone: on a busy machine the
+// Alt of Alt+O then comes after the menu that Alt+O opened (the letter opens
+// it at once), and would close it again.
+class NoAltInMenus final : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Alt || key == Qt::Key_Meta;
+    }
+};
+
 // A model's read-out text as the window shows it.
 QString ShownReadout(Label label) { return Shown(kReadoutTexts, ReadoutEntries()[static_cast<std::size_t>(label)].startText); }
 
@@ -400,8 +415,10 @@ void MainWindow::BuildMenus() {
     keysUnmarked->setParent(this);
     menuBar()->setStyle(keysUnmarked);
     menuBar()->setAccessibleName(tr("Menu bar"));
+    auto* noAlt = new NoAltInMenus(this);
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
         connect(menu, &QMenu::aboutToHide, this, &MainWindow::TakeKeysBack);
+        menu->installEventFilter(noAlt);
         menu->setStyle(keysUnmarked);
         menu->setAccessibleName(WithoutAccessKey(menu->title()));
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -247,12 +248,29 @@ TEST_F(AccessibilityTest, MenusHaveAccessKeysThatChangeNoPixel) {
     EXPECT_EQ(picture(bar), picture(plain));
 
     window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(WaitUntilActive(window_.get()));
     QMenu* second = bar.actions()[1]->menu();
     const QString title = bar.actions()[1]->text();
     QTest::keyClick(window_.get(), title[title.indexOf('&') + 1].toLower().unicode(), Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return second->isVisible(); }, 10000)) << title.toStdString();
     second->hide();
+}
+
+// An Alt that reaches an open menu leaves it open: while a screen reader
+// listens, Qt hands each key to it first, and back late on a busy machine, so
+// that the Alt of Alt+O can reach the menu that Alt+O opened.
+TEST_F(AccessibilityTest, AnAltThatComesLateLeavesTheMenuOpen) {
+    QMenu* options = window_->menuBar()->actions()[1]->menu();
+    const QString title = window_->menuBar()->actions()[1]->text();
+    window_->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(window_.get()));
+    QTest::keyClick(window_.get(), title[title.indexOf('&') + 1].toLower().unicode(), Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options->isVisible(); }, 10000));
+    QTest::keyPress(options, Qt::Key_Alt);
+    QTest::keyRelease(options, Qt::Key_Alt);
+    EXPECT_TRUE(options->isVisible());
+    QTest::keyClick(options, Qt::Key_Escape);
+    EXPECT_FALSE(options->isVisible());
 }
 
 }  // namespace

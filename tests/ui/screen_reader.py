@@ -55,14 +55,22 @@ WORDS = {
         "over, no place": r"notification You loose Score: (\d+)\. Not in the Top 10\.",
         "over, place 1": r"notification You loose Score: (\d+)\. Place 1 in the Top 10\.",
         "over": r"The game is over\. F2 starts a new one\. Score: (\d+)\.",
+        # Options, a key at a time, and what each brings.
         "options": [
-            "Sound.", "selected radio button", "No Sound.", "not selected radio button",
-            "Levels.", "Game With All Levels.", "not selected radio button",
-            "Game With Only First Level.", "selected radio button",
-            "Figur Color.", "One color.", "not selected radio button", "Different colors.", "selected radio button",
-            "Pause When Away check box checked.", "Full Screen check box not checked.",
+            ("alt+o", ["Sound.", "selected radio button"]),
+            ("Down", ["No Sound.", "not selected radio button"]),
+            ("Down", ["Levels."]),
+            ("Right", ["Game With All Levels.", "not selected radio button"]),
+            ("Down", ["Game With Only First Level.", "selected radio button"]),
+            ("Escape", "Levels"),
+            ("Down", ["Figur Color."]),
+            ("Right", ["One color.", "not selected radio button"]),
+            ("Down", ["Different colors.", "selected radio button"]),
+            ("Escape", "Figur Color"),
+            ("Down", ["Pause When Away check box checked."]),
+            ("Down", ["Full Screen check box not checked."]),
         ],
-        "pause item": "Pause check box not checked.",
+        "menu": [("alt+m", ["New Game."]), ("Down", ["Pause check box not checked."])],
         "dialog": "Hight Score dialog.",
         "name box": "Your name text.",
         "where": r"Place 1, score (\d+)\.",
@@ -84,7 +92,7 @@ WORDS = {
         "new game": "Benachrichtigung Neues Spiel.",
         "paused": "Benachrichtigung Pause.",
         "resumed": "Benachrichtigung Weiter.",
-        "options": ["Ton.", "ausgewählt Radioknopf", "Kein Ton.", "nicht ausgewählt Radioknopf"],
+        "options": [("alt+o", ["Ton.", "ausgewählt Radioknopf"]), ("Down", ["Kein Ton.", "nicht ausgewählt Radioknopf"])],
         "dialog": "Bestenliste Dialog.",
         "ok": "OK Druckknopf.",
         "scores menu": "alt+b",
@@ -202,6 +210,26 @@ def chord(*names):
     subprocess.run(["xdotool", "key", "--delay", "100", *names], check=True)
 
 
+def walk_menu(name, keys):
+    """A menu read a key at a time, each key pressed once what the one before
+    brought is heard; a key that closes a submenu, which Orca says nothing of,
+    comes with the submenu's name and is followed once the submenu is gone."""
+    for key, then in keys:
+        if isinstance(then, str):
+            chord(key)
+            check(wait_for(lambda: not menu_showing(then)), "%s: %s closes %s" % (name, key, then))
+        else:
+            step("%s: %s" % (name, key), lambda: chord(key), *then)
+
+
+def menu_showing(name):
+    """Whether the game's menu of this name is on the screen, read over the bus."""
+    for accessible in walk(game_app()):
+        if accessible.getRoleName() == "popup menu" and accessible.name == name:
+            return accessible.getState().contains(pyatspi.STATE_SHOWING)
+    raise LookupError("no menu " + name)
+
+
 def walk(accessible):
     yield accessible
     for i in range(accessible.childCount):
@@ -210,15 +238,30 @@ def walk(accessible):
             yield from walk(child)
 
 
-def game_area():
+def game_app():
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
         if app is not None and app.name == "vorlek":
-            for accessible in walk(app):
-                if accessible.getRoleName() == "canvas":
-                    return accessible
+            return app
+    raise LookupError("the game is not on the accessibility bus")
+
+
+def game_area():
+    for accessible in walk(game_app()):
+        if accessible.getRoleName() == "canvas":
+            return accessible
     return None
+
+
+def name_box_holds(name):
+    """Whether the high-score window's name box, read over the bus, holds name."""
+    for accessible in walk(game_app()):
+        if accessible.getRoleName() == "text":
+            text = accessible.queryText()
+            if text.getText(0, text.characterCount) == name:
+                return True
+    return False
 
 
 def shown_score(area):
@@ -297,13 +340,10 @@ def english():
          re.compile(WORDS["over"]))
 
     print("--- the menus", flush=True)
-    step("Alt+O opens Options, each item with its mark",
-         lambda: (chord("alt+o"), chord("Down"), chord("Down", "Right", "Down", "Left"),
-                  chord("Down", "Right", "Down", "Left"), chord("Down", "Down")),
-         *WORDS["options"])
-    step("Escape closes the menus and gives the game its keys", lambda: chord("Escape", "Escape"), WORDS["area"])
-    step("Alt+M opens Menu, Pause with its mark", lambda: chord("alt+m", "Down"), WORDS["pause item"])
-    step("Escape closes it", lambda: chord("Escape", "Escape"), WORDS["area"])
+    walk_menu("Options, each item with its mark", WORDS["options"])
+    step("Escape closes the menus and gives the game its keys", lambda: chord("Escape"), WORDS["area"])
+    walk_menu("Menu, Pause with its mark", WORDS["menu"])
+    step("Escape closes it", lambda: chord("Escape"), WORDS["area"])
 
     print("--- away and back", flush=True)
     other = subprocess.Popen(["xmessage", "-name", "elsewhere", "Another program"])
@@ -326,15 +366,17 @@ def english():
     if where and final is not None:
         check(int(where[2].group(1)) == final, "the name box tells the game's score")
     # The folder is not there yet: the save fails and says why.
-    step("a failed save says why", lambda: chord("A", "n", "n", "a", "Return"),
+    chord("A", "n", "n", "a")
+    check(wait_for(lambda: name_box_holds("Anna")), "the name is typed into the box")
+    step("a failed save says why", lambda: chord("Return"),
          re.compile(WORDS["save failed"]), re.compile(WORDS["why"]), WORDS["try again"])
     os.mkdir(later)
     step("tried again, it is saved, and said where", lambda: chord("Return"), WORDS["saved"])
     with open(empty, "rb") as f:
         check(f.read().startswith(b'"Anna","%d"' % (final or 0)), "the table holds the entry")
 
-    step("Top 10 opens on its OK button", lambda: chord(WORDS["scores menu"], "Return"), WORDS["top 10 item"], WORDS["dialog"],
-         WORDS["ok"])
+    step("the menu of the Top 10", lambda: chord(WORDS["scores menu"]), WORDS["top 10 item"])
+    step("Top 10 opens on its OK button", lambda: chord("Return"), WORDS["dialog"], WORDS["ok"])
     row = lambda place, name, score: [p.format(place=place, name=re.escape(name), score=score) for p in WORDS["row"]]
     step("Tab reaches the table, read from its first row", lambda: chord("Tab"),
          *WORDS["table"], *map(re.compile, row(1, "Anna", final)))
@@ -353,9 +395,10 @@ def german():
     step("F3 again", lambda: keys("F3"), WORDS["resumed"])
     # Held still while the menus and the table are read.
     step("P", lambda: keys("p"), WORDS["paused"])
-    step("Alt+O", lambda: (chord("alt+o"), chord("Down")), *WORDS["options"])
-    step("Escape", lambda: chord("Escape", "Escape"), WORDS["area"])
-    step("the Top 10", lambda: chord(WORDS["scores menu"], "Return"), WORDS["top 10 item"], WORDS["dialog"], WORDS["ok"])
+    walk_menu("Options", WORDS["options"])
+    step("Escape", lambda: chord("Escape"), WORDS["area"])
+    step("the menu of the Top 10", lambda: chord(WORDS["scores menu"]), WORDS["top 10 item"])
+    step("the Top 10", lambda: chord("Return"), WORDS["dialog"], WORDS["ok"])
     step("its table", lambda: chord("Tab"), *WORDS["table"],
          *map(re.compile, [p.format(place=1, name=WORDS["empty name"], score=0) for p in WORDS["row"]]))
     game.end()
@@ -363,8 +406,10 @@ def german():
 
 reader = orca()
 try:
-    if not wait_for(lambda: speech.said, 60):
-        sys.exit("Orca said nothing: see %s" % LOG)
+    if not wait_for(lambda: speech.said or reader.poll() is not None, 120) or not speech.said:
+        # Orca will not run beside another Orca of the same user (a reader already on this desktop).
+        with open(os.path.join(SCRATCH, "orca.out"), errors="replace") as out:
+            sys.exit("Orca said nothing%s:\n%s" % (" and ended" if reader.poll() is not None else "", out.read()))
     english() if LANGUAGE == "en" else german()
 finally:
     reader.terminate()
