@@ -140,7 +140,7 @@ TEST_F(PauseKeysTest, PPausesAndResumesLikeF3AndThePauseItemShowsIt) {
 TEST_F(PauseKeysTest, CtrlQEndsTheProgramAndIsNoOneCellKey) {
     StartGame(3, 2);
     window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(WaitUntilActive(window_.get()));
     QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quits_, 1);
     EXPECT_EQ(GameValue().state.pieceType, 3);

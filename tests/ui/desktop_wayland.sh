@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs in an X server of 1920x1080: a Wayland desktop (weston, drawn through
+# Runs in an X server a little larger than 1920x1080: a Wayland desktop (weston, drawn through
 # its X11 back end into that server) and the game on it through Qt's Wayland
 # platform, as a player's Wayland session runs it. Keys and clicks go to
 # weston's window, pictures come from the X server, and the protocol the game
@@ -26,9 +26,12 @@ wait_for() {
         sleep 0.1
     done
 }
+# The X screen is a little larger than weston's window, which lies at its
+# top left: a screenshot is of weston's window alone.
+shoot() { import -window root -crop 1920x1080+0+0 +repage "$1"; }
 shoot_until() {  # NAME MODE MULTIPLE
     local deadline=$((SECONDS + 30))
-    until import -window root "$out/$1.png" && "$check" "$out/$1.png" "$2" "$3" >"$out/$1.txt"; do
+    until shoot "$out/$1.png" && "$check" "$out/$1.png" "$2" "$3" >"$out/$1.txt"; do
         ((SECONDS < deadline)) || { echo "no screenshot passed the $2 check at ${3}x; the last is $out/$1.png" >&2; cat "$out/$1.txt" >&2; return 1; }
         sleep 0.1
     done
@@ -44,6 +47,10 @@ keyboard_at() {
 keyboard_back() { [ "$(keyboard_at)" = "$main_surface" ]; }
 click() { xdotool mousemove "$1" "$2" click 1; }
 
+# Weston takes where the pointer is from its first entry into weston's
+# window; a window mapped under the pointer has its pointer off by where the
+# pointer was, and its clicks miss. The pointer waits outside until weston is up.
+xdotool mousemove 1930 1090
 weston --backend=x11-backend.so --use-pixman --width=1920 --height=1080 --socket=vorlek-test \
     --idle-time=0 --log="$dir/weston.log" & pids+=($!)
 wait_for test -S "$XDG_RUNTIME_DIR/vorlek-test"
@@ -106,7 +113,7 @@ wait_for said 'set_title\("About..."\)'
 wait_for said 'xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@'
 grep -E 'set_parent|set_title' "$dir/protocol"
 wait_for recorded "menu mnuPause"
-import -window root "$out/about.png"
+shoot "$out/about.png"
 xdotool key Escape
 # The compositor gives the keyboard back once the dialog has gone.
 wait_for said 'xdg_toplevel@[0-9]+\.destroy'
@@ -117,7 +124,7 @@ wait_for recorded "menu mnuPause" 2
 echo "--- another program takes the keyboard: the game pauses"
 weston-terminal >/dev/null 2>&1 & pids+=($!)
 wait_for recorded "menu mnuPause" 3
-import -window root "$out/away.png"
+shoot "$out/away.png"
 kill "${pids[-1]}"
 wait_for keyboard_back
 

@@ -75,24 +75,24 @@ TEST_P(DialogTest, EscapeClosesTheAboutAndTopTenWindowsAndTheKeyboardGoesBack) {
     QWidget* dialog = GetParam().open(*this);
     ASSERT_NE(dialog, nullptr);
     dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 10000));
+    ASSERT_TRUE(WaitUntilActive(dialog, 10000));
     QTest::keyClick(dialog, Qt::Key_Escape);
     if (!GetParam().escapeCloses) {
         EXPECT_TRUE(dialog->isVisible()) << "Escape gave the entry up";
         return;
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return Gone(dialog); }, 10000));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get(), 10000));
+    EXPECT_TRUE(WaitUntilActive(window_.get(), 10000));
 }
 
 TEST_P(DialogTest, EnterPressesOkAndTheKeyboardGoesBack) {
     QWidget* dialog = GetParam().open(*this);
     ASSERT_NE(dialog, nullptr);
     dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 10000));
+    ASSERT_TRUE(WaitUntilActive(dialog, 10000));
     QTest::keyClick(dialog, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Gone(dialog); }, 10000));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get(), 10000));
+    EXPECT_TRUE(WaitUntilActive(window_.get(), 10000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DialogTest, ::testing::ValuesIn(DialogCases()),

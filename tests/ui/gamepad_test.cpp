@@ -52,7 +52,7 @@ class PadTest : public WindowFixture {
         WindowFixture::SetUp();
         if (HasFatalFailure()) return;
         window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kWait));
+        ASSERT_TRUE(WaitUntilActive(window_.get(), kWait));
     }
 
     void TearDown() override {
@@ -70,7 +70,7 @@ class PadTest : public WindowFixture {
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kWait));
+        ASSERT_TRUE(WaitUntilActive(window_.get(), kWait));
     }
 
     // SDL, in this process: the window starts it first, at the first device
@@ -327,7 +327,7 @@ TEST_F(PadTest, AInTheHighScoreWindowPressesOk) {
     StepUntilOver();
     HighScoreWindow* scores = window_->Scores().Window();
     ASSERT_NE(scores, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(scores, kWait));
+    ASSERT_TRUE(WaitUntilActive(scores, kWait));
     Click(pad, SDL_CONTROLLER_BUTTON_A);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window_->Scores().Window() == nullptr || !scores->isVisible(); }, kWait));
 }
@@ -339,7 +339,7 @@ TEST_F(PadTest, InAnotherWindowTheDirectionsDoNothingAndAPressesOk) {
     SDL_Joystick* pad = PlugIn();
     ASSERT_NE(pad, nullptr);
     Trigger(MenuItem::About);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_->About(), kWait));
+    ASSERT_TRUE(WaitUntilActive(window_->About(), kWait));
     Click(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     Click(pad, SDL_CONTROLLER_BUTTON_X);
     Click(pad, SDL_CONTROLLER_BUTTON_A);

@@ -153,7 +153,7 @@ TEST_F(HighScoreWindowTest, TheTablesKeysMoveAmongThePlaces) {
     HighScoreWindow* window = Window();
     ASSERT_NE(window, nullptr);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(WaitUntilActive(window));
     // Tab itself, through a real window manager, is the screen-reader test's.
     ASSERT_TRUE(window->Table().focusPolicy() & Qt::TabFocus);
     window->Table().setFocus(Qt::TabFocusReason);

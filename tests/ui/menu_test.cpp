@@ -113,7 +113,7 @@ TEST_F(MenuTest, F2AndF3WorkFromTheAboutAndHighScoreWindows) {
     AboutWindow* about = window_->About();
     ASSERT_NE(about, nullptr);
     about->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    ASSERT_TRUE(WaitUntilActive(about));
     QueueTypes({3, 2});
     QTest::keyClick(about, Qt::Key_F2);
     EXPECT_TRUE(window_->GravityTimer().isActive()) << "F2 in the About window started a game";
@@ -124,14 +124,14 @@ TEST_F(MenuTest, F2AndF3WorkFromTheAboutAndHighScoreWindows) {
     HighScoreWindow* scores = window_->Scores().Window();
     ASSERT_NE(scores, nullptr);
     scores->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(scores));
+    ASSERT_TRUE(WaitUntilActive(scores));
     QTest::keyClick(scores, Qt::Key_F3);
     EXPECT_FALSE(Readout(Label::Paused).isVisible()) << "F3 in the high-score window resumed it";
 }
 
 TEST_F(MenuTest, F2StartsANewGame) {
     window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(WaitUntilActive(window_.get()));
     QueueTypes({3, 2});
     QTest::keyClick(window_.get(), Qt::Key_F2);
     EXPECT_TRUE(window_->GravityTimer().isActive());

@@ -163,7 +163,7 @@ std::vector<EventCase> Cases() {
          [](RecordedEventsTest& t) {
              t.Play();
              t.Window().activateWindow();
-             ASSERT_TRUE(QTest::qWaitForWindowActive(&t.Window()));
+             ASSERT_TRUE(WaitUntilActive(&t.Window()));
              QTest::keyClick(&t.Window(), Qt::Key_Q, Qt::ControlModifier);
          },
          "menu mnuEnd"},

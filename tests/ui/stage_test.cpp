@@ -83,7 +83,7 @@ TEST_F(StageTest, F11AndEscapeEnterAndLeaveGivingBackTheSizeAndPlaceAndTheChoice
     window_->setGeometry(QRect(60, 50, 400, 500));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_->geometry() == QRect(60, 50, 400, 500); }, 10000));
     window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(WaitUntilActive(window_.get()));
     QTest::keyClick(window_.get(), Qt::Key_F11);
     EXPECT_TRUE(window_->isFullScreen());
     EXPECT_TRUE(window_->FullScreenItem().isChecked());
@@ -106,7 +106,7 @@ TEST_F(StageTest, F11AndEscapeEnterAndLeaveGivingBackTheSizeAndPlaceAndTheChoice
     window_->ShowAsKept();
     EXPECT_TRUE(window_->isFullScreen()) << "full screen is kept for the next start";
     window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(WaitUntilActive(window_.get()));
     QTest::keyClick(window_.get(), Qt::Key_F11);
     EXPECT_FALSE(window_->isFullScreen());
     EXPECT_TRUE(QTest::qWaitFor([&] { return window_->geometry() == QRect(60, 50, 400, 500); }, 10000))
@@ -117,7 +117,7 @@ TEST_F(StageTest, AMaximisedWindowIsMaximisedAgainAfterFullScreenAndAtTheNextSta
     window_->showMaximized();
     ASSERT_TRUE(window_->isMaximized());
     window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(WaitUntilActive(window_.get()));
     QTest::keyClick(window_.get(), Qt::Key_F11);
     ASSERT_TRUE(window_->isFullScreen());
     QTest::keyClick(window_.get(), Qt::Key_F11);
@@ -176,7 +176,7 @@ TEST_F(StageTest, AfterAMenuClosesTheGamesKeysReachTheGame) {
     StartGame(3, 2);
     Step(2);
     window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(WaitUntilActive(window_.get()));
     QMenuBar& bar = *window_->menuBar();
     QAction* options = nullptr;
     for (QAction* action : bar.actions())

@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QScreen>
@@ -52,10 +53,19 @@ Surroundings WindowFixture::Hooks() {
     };
 }
 
+bool WaitUntilActive(QWidget* widget, int milliseconds) {
+    return QTest::qWaitFor([widget] { return QApplication::activeWindow() == widget->window(); }, milliseconds);
+}
+
 void WindowFixture::Open() {
     window_ = std::make_unique<MainWindow>(Hooks());
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    // Active before the test goes on: on a busy machine the window's own
+    // activation may otherwise come after a window the test opens over it,
+    // and take the keyboard back from that one.
+    window_->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(window_.get()));
 }
 
 void WindowFixture::StepUntilOver() {

@@ -29,6 +29,13 @@ struct ProgramRun {
 };
 ProgramRun RunProgram(const QString& program, const QStringList& arguments);
 
+// Waits until widget's window is the application's active window, the one
+// that the keyboard and the pads' keys go to. Qt's qWaitForWindowActive may
+// answer as soon as the platform has activated the window, before the
+// application has heard of it: on a busy machine a key then still goes to the
+// window before.
+[[nodiscard]] bool WaitUntilActive(QWidget* widget, int milliseconds = 10000);
+
 class WindowFixture : public ::testing::Test {
   protected:
     void SetUp() override;
