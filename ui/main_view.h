@@ -21,6 +21,11 @@ namespace vorlek::ui {
 inline constexpr int kVisibleRows = kTopVisibleRow;
 inline constexpr int kVisibleCells = kVisibleRows * BoardColumns;  // rows 1..19
 inline constexpr QSize kMainClientSize{290, 400};                  // the background; every control lies inside
+// The window is drawn for a well of eight columns: the well's frame, the panel
+// beside it, the background's 290 pixels (assets/generate.py) and the labels'
+// places all follow from that width.
+static_assert(BoardColumns == 8, "the main window is laid out for a well 8 cells wide: lay out ui/main_view.cpp and "
+                                 "the background in assets/generate.py for the new BoardColumns");
 
 // Top-left corners of a board cell (0..151) and a preview cell (0..11).
 QPoint BoardCellOrigin(int cell);

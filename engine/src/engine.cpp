@@ -186,11 +186,18 @@ void Engine::OnGravityTick() {
 // --- rows and game over ----------------------------------------------------------
 
 bool Engine::IsFullRow(int row) const {
-    // The eight cells as one word: a row is full when none of its bytes holds the empty tile.
-    std::uint64_t cells = 0;
-    std::memcpy(&cells, game_.board.data() + CellIndex(1, row), sizeof cells);
-    const std::uint64_t empties = cells ^ 0x0707070707070707ULL;  // a zero byte where a cell is empty
-    return ((empties - 0x0101010101010101ULL) & ~empties & 0x8080808080808080ULL) == 0;
+    const Tile* cells = game_.board.data() + CellIndex(1, row);
+    if constexpr (BoardColumns == sizeof(std::uint64_t)) {
+        // A row of eight cells read as one word: full when none of its bytes
+        // holds the empty tile. The row scan runs after every landing.
+        static_assert(sizeof(Tile) == 1 && EmptyTile == 0x07, "the word test looks for bytes of 0x07");
+        std::uint64_t word = 0;
+        std::memcpy(&word, cells, sizeof word);
+        const std::uint64_t empties = word ^ 0x0707070707070707ULL;  // a zero byte where a cell is empty
+        return ((empties - 0x0101010101010101ULL) & ~empties & 0x8080808080808080ULL) == 0;
+    } else {
+        return std::find(cells, cells + BoardColumns, EmptyTile) == cells + BoardColumns;
+    }
 }
 
 void Engine::RemoveRow(int row) {

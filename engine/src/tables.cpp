@@ -75,8 +75,12 @@ constexpr std::int8_t LeftCellOf(int pieceType, int rotation) {
 template <typename Value>
 using ByState = std::array<std::array<Value, 4>, 9>;  // by type 0..8 and state slot
 
-// A step keeps every block in columns 1..8: left needs the leftmost block in
-// column 2 or more before it, right the rightmost in column 7 or less.
+// Columns counted in from the walls, so that the rules follow the well's width.
+constexpr std::int16_t InFromLeft(int columns) { return static_cast<std::int16_t>(1 + columns); }
+constexpr std::int16_t InFromRight(int columns) { return static_cast<std::int16_t>(BoardColumns - columns); }
+
+// A step keeps every block in the well: left needs the leftmost block one
+// column in from the left wall before it, right the rightmost one in from the right.
 constexpr ByState<StepRule> kStepRules = [] {
     ByState<StepRule> rules{};
     for (int type = 1; type <= 8; ++type) {
@@ -84,7 +88,8 @@ constexpr ByState<StepRule> kStepRules = [] {
         for (int slot = 0; slot < std::max(entry.stateCount, 1); ++slot) {
             const Extents e = ExtentsOf(entry.states[static_cast<std::size_t>(slot)]);
             rules[static_cast<std::size_t>(type)][static_cast<std::size_t>(slot)] = {
-                static_cast<std::int16_t>(2 - e.minDx), LeftCellOf(type, slot), static_cast<std::int16_t>(7 - e.maxDx)};
+                static_cast<std::int16_t>(InFromLeft(1) - e.minDx), LeftCellOf(type, slot),
+                static_cast<std::int16_t>(InFromRight(1) - e.maxDx)};
         }
     }
     return rules;
@@ -104,25 +109,26 @@ constexpr ByState<std::int16_t> kFloorThresholds = [] {
 
 constexpr std::int16_t Never = INT16_MAX;
 
-// First matching row wins, so "any other" rows follow the specific ones.
+// First matching row wins, so "any other" rows follow the specific ones. A
+// turn is allowed with block 0 between the columns given, counted from the walls.
 constexpr std::array<TurnRule, 18> kTurnRules{{
-    {2, 1, 2, 6, 0},
+    {2, 1, InFromLeft(1), InFromRight(2), 0},
     {2, Any, -Never, Never, 1},
-    {3, 0, 2, 7, 1},
-    {3, 1, 2, 7, 2},
-    {3, 2, 2, 7, 3},
-    {3, 3, 2, 7, 0},
-    {4, 1, 2, 7, 0},
-    {4, Any, 2, 7, 1},
-    {5, 1, 2, 7, 0},
-    {5, Any, 2, 7, 1},
-    {6, 0, 2, Never, 1},
+    {3, 0, InFromLeft(1), InFromRight(1), 1},
+    {3, 1, InFromLeft(1), InFromRight(1), 2},
+    {3, 2, InFromLeft(1), InFromRight(1), 3},
+    {3, 3, InFromLeft(1), InFromRight(1), 0},
+    {4, 1, InFromLeft(1), InFromRight(1), 0},
+    {4, Any, InFromLeft(1), InFromRight(1), 1},
+    {5, 1, InFromLeft(1), InFromRight(1), 0},
+    {5, Any, InFromLeft(1), InFromRight(1), 1},
+    {6, 0, InFromLeft(1), Never, 1},
     {6, 1, -Never, Never, 2},
-    {6, 2, -Never, 7, 3},
+    {6, 2, -Never, InFromRight(1), 3},
     {6, 3, -Never, Never, 0},
-    {7, 0, -Never, 7, 1},
+    {7, 0, -Never, InFromRight(1), 1},
     {7, 1, -Never, Never, 2},
-    {7, 2, 2, Never, 3},
+    {7, 2, InFromLeft(1), Never, 3},
     {7, 3, -Never, Never, 0},
 }};
 

@@ -205,10 +205,11 @@ Result<ScriptInterpreter::Outcome> ScriptInterpreter::Seed(const Command& comman
 
 Result<ScriptInterpreter::Outcome> ScriptInterpreter::Row(const Command& command) {
     const auto& words = command.words;
-    if (words.size() != 2) return Failure{"row needs a row number and 8 cells"};
+    const std::string columns = std::to_string(BoardColumns);
+    if (words.size() != 2) return Failure{"row needs a row number and " + columns + " cells"};
     const auto row = ParseInt<int>(words[0], 1, BoardRows);
-    if (!row) return Failure{"row " + Quote(words[0]) + " is not 1 to 21"};
-    if (words[1].size() != BoardColumns) return Failure{"row needs exactly 8 cells, not " + Quote(words[1])};
+    if (!row) return Failure{"row " + Quote(words[0]) + " is not 1 to " + std::to_string(BoardRows)};
+    if (words[1].size() != BoardColumns) return Failure{"row needs exactly " + columns + " cells, not " + Quote(words[1])};
     std::array<Tile, BoardColumns> cells{};
     for (std::size_t c = 0; c < cells.size(); ++c) {
         const char ch = words[1][c];
@@ -230,8 +231,8 @@ Result<ScriptInterpreter::Outcome> ScriptInterpreter::Piece(const Command& comma
     const auto row = ParseInt<int>(words[3], 1, BoardRows);
     if (!type) return Failure{"piece type " + Quote(words[0]) + " is not 1 to 8"};
     if (!rotation) return Failure{"rotation " + Quote(words[1]) + " is not a 16-bit number"};
-    if (!column) return Failure{"column " + Quote(words[2]) + " is not 1 to 8"};
-    if (!row) return Failure{"row " + Quote(words[3]) + " is not 1 to 21"};
+    if (!column) return Failure{"column " + Quote(words[2]) + " is not 1 to " + std::to_string(BoardColumns)};
+    if (!row) return Failure{"row " + Quote(words[3]) + " is not 1 to " + std::to_string(BoardRows)};
     if (!target_.SetPiece(*type, *rotation, *column, *row))
         return Failure{"piece type " + std::string(words[0]) + " has no rotation state " + std::string(words[1]) +
                     " that fits the board there"};

@@ -36,11 +36,29 @@ TEST_F(FiguresTest, EachSpawnAndEachRemovedRowAddTheirPoints) {
     EXPECT_EQ(game.score, start + kSpawnPoints + 2 * kRowPoints);
 }
 
+// However the points come, a removed row or a landing that removes a row and
+// brings the next piece, the score stops at its largest and shows it.
 TEST_F(FiguresTest, TheScoreStopsAtItsLargestValue) {
-    game.score = static_cast<std::int16_t>(kMaxScore - kRowPoints + 1);
-    SetRow(1, "00000000");
-    ScanRows();
-    EXPECT_EQ(game.score, kMaxScore);
+    struct Case {
+        const char* how;
+        int below;  // points short of the largest score at the start
+        bool landing;
+    };
+    for (const Case& c : {Case{"a removed row", kRowPoints - 1, false}, Case{"a landing", 7, true}}) {
+        SCOPED_TRACE(c.how);
+        NewGame(2, 2);
+        game.score = static_cast<std::int16_t>(kMaxScore - c.below);
+        if (c.landing) {
+            SetRow(1, "0000.000");
+            Event().SetPiece(2, 1, 5, 3);
+            Tick();
+        } else {
+            SetRow(1, "00000000");
+            ScanRows();
+        }
+        EXPECT_EQ(game.score, kMaxScore);
+        EXPECT_EQ(window.LabelText(Label::Score), std::to_string(kMaxScore));
+    }
 }
 
 TEST_F(FiguresTest, HoldingDownSetsTheFastDropsInterval) {

@@ -183,16 +183,6 @@ TEST_F(EngineTest, WithoutAllLevelsTheSpeedNeverChanges) {
     EXPECT_EQ(window.LabelText(Label::Level), "No level");
 }
 
-TEST_F(EngineTest, TheScoreStopsAtTheLargest16BitValue) {
-    NewGame(2, 2);
-    game.score = static_cast<std::int16_t>(kMaxScore - 7);
-    SetRow(1, "0000.000");
-    Event().SetPiece(2, 1, 5, 3);
-    Tick();
-    EXPECT_EQ(game.score, kMaxScore);
-    EXPECT_EQ(window.LabelText(Label::Score), std::to_string(kMaxScore));
-}
-
 TEST_F(EngineTest, ColourOptionReachesTheFallingPieceAtItsNextDrawing) {
     NewGame(3, 4);
     Tick();

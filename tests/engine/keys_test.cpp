@@ -19,16 +19,19 @@ struct StepBounds {
     int type, rotation, left, right;
 };
 
-// The wall bounds as listed for every state: left refused below `left`, right above `right`.
+// The wall bounds as listed for every state: left refused below `left`, right
+// above `right`; W, the well's width, is the last column.
+constexpr int W = BoardColumns;
 const StepBounds kStepBounds[] = {
-    {1, 0, 2, 6}, {2, 0, 3, 5}, {2, 1, 2, 7}, {3, 0, 3, 6}, {3, 1, 2, 6}, {3, 2, 3, 6}, {3, 3, 3, 7},
-    {4, 0, 2, 6}, {4, 1, 3, 6}, {5, 0, 3, 7}, {5, 1, 3, 6}, {6, 0, 2, 6}, {6, 1, 3, 6}, {6, 2, 3, 7},
-    {6, 3, 3, 6}, {7, 0, 3, 7}, {7, 1, 3, 6}, {7, 2, 2, 6}, {7, 3, 3, 6}, {8, 0, 2, 7},
+    {1, 0, 2, W - 2}, {2, 0, 3, W - 3}, {2, 1, 2, W - 1}, {3, 0, 3, W - 2}, {3, 1, 2, W - 2}, {3, 2, 3, W - 2},
+    {3, 3, 3, W - 1}, {4, 0, 2, W - 2}, {4, 1, 3, W - 2}, {5, 0, 3, W - 1}, {5, 1, 3, W - 2}, {6, 0, 2, W - 2},
+    {6, 1, 3, W - 2}, {6, 2, 3, W - 1}, {6, 3, 3, W - 2}, {7, 0, 3, W - 1}, {7, 1, 3, W - 2}, {7, 2, 2, W - 2},
+    {7, 3, 3, W - 2}, {8, 0, 2, W - 1},
 };
 
 TEST_F(KeysTest, StepsStopAtTheWalls) {
     for (const StepBounds& b : kStepBounds) {
-        for (int x = 1; x <= 8; ++x) {
+        for (int x = 1; x <= W; ++x) {
             if (!Place(b.type, b.rotation, x)) continue;
             Press(Key::Left);
             EXPECT_EQ(game.state.blockX[0], x >= b.left ? x - 1 : x) << b.type << "/" << b.rotation << " left from " << x;
@@ -40,7 +43,7 @@ TEST_F(KeysTest, StepsStopAtTheWalls) {
 }
 
 TEST_F(KeysTest, ARefusedStepChangesNothing) {
-    ASSERT_TRUE(Place(1, 0, 7));
+    ASSERT_TRUE(Place(1, 0, W - 1));
     const Game before = game;
     TakeLog();
     Press(Key::Right);
@@ -55,12 +58,12 @@ TEST_F(KeysTest, TurnsRefusedNearTheWalls) {
         std::set<int> refused;
     };
     const Case cases[] = {
-        {2, 1, {1, 7, 8}}, {2, 0, {}},     {3, 0, {1, 8}}, {3, 1, {1, 8}}, {3, 2, {1, 8}}, {3, 3, {1, 8}},
-        {4, 0, {1, 8}},    {4, 1, {1, 8}}, {5, 0, {1, 8}}, {5, 1, {1, 8}}, {6, 0, {1}},    {6, 1, {}},
-        {6, 2, {8}},       {6, 3, {}},     {7, 0, {8}},    {7, 1, {}},     {7, 2, {1}},    {7, 3, {}},
+        {2, 1, {1, W - 1, W}}, {2, 0, {}},     {3, 0, {1, W}}, {3, 1, {1, W}}, {3, 2, {1, W}}, {3, 3, {1, W}},
+        {4, 0, {1, W}},    {4, 1, {1, W}}, {5, 0, {1, W}}, {5, 1, {1, W}}, {6, 0, {1}},    {6, 1, {}},
+        {6, 2, {W}},       {6, 3, {}},     {7, 0, {W}},    {7, 1, {}},     {7, 2, {1}},    {7, 3, {}},
     };
     for (const Case& c : cases) {
-        for (int x = 1; x <= 8; ++x) {
+        for (int x = 1; x <= W; ++x) {
             if (!Place(c.type, c.rotation, x)) continue;
             Press(Key::Up);
             const bool turned = game.state.rotation != c.rotation;

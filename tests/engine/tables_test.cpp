@@ -136,16 +136,23 @@ TEST(PlaceBlocks, SpawnPositionsCoverTheExpectedCells) {
     }
 }
 
-// The wall bounds keep every block in columns 1..8, and the one cell tested
-// on a step left lies just left of the piece in block 0's row.
-TEST(StepTable, BoundsFollowFromTheShapes) {
+// A piece walked step by step as far as the step rule lets it goes from wall
+// to wall: its leftmost block ends in column 1, its rightmost in the last
+// column, and no step ever leaves the well. The one cell tested on a step left
+// lies just left of the piece in block 0's row.
+TEST(StepTable, EveryStateWalksFromWallToWall) {
     for (const Picture& p : kPictures) {
         SCOPED_TRACE(::testing::Message() << "type " << p.type << " rotation " << p.rotation);
         const StepRule* rule = FindStepRule(p.type, p.rotation);
         ASSERT_NE(rule, nullptr);
         const Extents e = ExtentsOf(p);
-        EXPECT_EQ(rule->leftBound, 2 - e.minDx);
-        EXPECT_EQ(rule->rightBound, 7 - e.maxDx);
+        const int start = BoardColumns / 2;
+        int x = start;
+        for (int steps = 0; x >= rule->leftBound && steps < BoardColumns; ++steps) --x;
+        EXPECT_EQ(x + e.minDx, 1) << "walked left";
+        x = start;
+        for (int steps = 0; x <= rule->rightBound && steps < BoardColumns; ++steps) ++x;
+        EXPECT_EQ(x + e.maxDx, BoardColumns) << "walked right";
         if (rule->leftCell != 0) {
             int leftmostInRow = 0;
             for (auto [dx, dy] : Offsets(p.rows))
@@ -168,10 +175,10 @@ TEST(TurnTable, AllowedTurnsStayBetweenTheWalls) {
             ASSERT_NE(rule, nullptr) << type << "/" << rotation;
             const Extents now = ExtentsOf(type, rotation);
             const Extents e = ExtentsOf(type, rule->newRotation);
-            for (int x = 1 - now.minDx; x <= 8 - now.maxDx; ++x) {
+            for (int x = 1 - now.minDx; x <= BoardColumns - now.maxDx; ++x) {
                 if (x < rule->minColumn || x > rule->maxColumn) continue;
                 EXPECT_GE(x + e.minDx, 1) << type << "/" << rotation << " at " << x;
-                EXPECT_LE(x + e.maxDx, 8) << type << "/" << rotation << " at " << x;
+                EXPECT_LE(x + e.maxDx, BoardColumns) << type << "/" << rotation << " at " << x;
             }
         }
     }
@@ -179,10 +186,10 @@ TEST(TurnTable, AllowedTurnsStayBetweenTheWalls) {
     EXPECT_EQ(FindTurnRule(8, 0), nullptr);
 }
 
-// The floor test lands a piece exactly when its lowest block reaches row 1,
-// which gives the listed thresholds: 1 for the states without a block below
-// block 0's row, 2 for the others.
-TEST(FloorTable, ThresholdIsOneAboveTheLowestBlock) {
+// A piece falling row by row lands exactly when its lowest block reaches
+// row 1, which gives the listed thresholds: 1 for the states without a block
+// below block 0's row, 2 for the others.
+TEST(FloorTable, APieceFallsUntilItsLowestBlockIsInRowOne) {
     struct Listed {
         int type, rotation, threshold;
     };
@@ -193,7 +200,9 @@ TEST(FloorTable, ThresholdIsOneAboveTheLowestBlock) {
     for (const Picture& p : kPictures) {
         const auto t = FloorThreshold(p.type, p.rotation);
         ASSERT_TRUE(t.has_value());
-        EXPECT_EQ(*t, 1 - ExtentsOf(p).minDy) << p.type << "/" << p.rotation;
+        int y = BoardRows - ExtentsOf(p).maxDy;
+        for (int steps = 0; y > *t && steps < BoardRows; ++steps) --y;
+        EXPECT_EQ(y + ExtentsOf(p).minDy, 1) << p.type << "/" << p.rotation;
     }
     EXPECT_EQ(FloorThreshold(1, 7), 1) << "the square ignores the rotation";
     EXPECT_FALSE(FloorThreshold(0, 0).has_value());
