@@ -118,17 +118,11 @@ PlatformParts MainWindow::Parts() {
         .marks = &marks_,
         .owner = this,
         .confirm =
-            [this](QWidget* owner, const QString& text, const QString& title) {
-                const auto ask = [&] {
-                    if (question_.TakeYesGivenBeforehand()) return true;
-                    if (replay_) return replay_->AnswerYes();
-                    question_.BoxOpened();
-                    return surroundings_.confirm(owner, text, title);
-                };
-                const bool yes = ask();
-                question_.Answered(yes);
-                if (recording_) recording_->Answer(yes);
-                return yes;
+            [this](QWidget*, const QString&, const QString&) {
+                // New Game's is the one question; StartNewGame has had it answered.
+                if (!newGameAnswer_) newGameAnswer_ = AskNewGame();
+                if (recording_) recording_->Answer(*newGameAnswer_);
+                return *newGameAnswer_;
             },
         .playCue = surroundings_.playCue,
         .random =
@@ -170,7 +164,7 @@ void MainWindow::FillDefaults() {
 }
 
 template <typename Handler>
-void MainWindow::Run(Handler handler) {
+void MainWindow::Run(Handler handler, bool newGame) {
     const Heard before = HeardNow();
     Engine engine(game_, *platform_);
     handler(engine);
@@ -182,14 +176,14 @@ void MainWindow::Run(Handler handler) {
         TellMarkChanged(Item(MenuItem::Pause));
     }
     PadsFollowGame();
-    Announce(before);
+    Announce(before, newGame);
 }
 
 MainWindow::Heard MainWindow::HeardNow() const {
     return {game_.gameOverShown, game_.paused, game_.state.linesCleared, view_->ModelText(Label::Level)};
 }
 
-void MainWindow::Announce(const Heard& before) {
+void MainWindow::Announce(const Heard& before, bool newGame) {
     const Heard now = HeardNow();
     // The words are made only when something is said: this runs after every
     // event, and says nothing of a step, a move or a piece's points. What one
@@ -199,7 +193,7 @@ void MainWindow::Announce(const Heard& before) {
     const auto score = [&] { return FromModel(view_->ModelText(Label::Score)); };
     const bool numbered = !now.level.empty() && now.level.front() >= '0' && now.level.front() <= '9';
     QStringList news;
-    if (question_.StartingNewGame() && GameInProgress(game_)) {
+    if (newGame && GameInProgress(game_)) {
         news << (numbered ? tr("New game, level %1").arg(level()) : tr("New game"));
     } else {
         if (now.rows > before.rows) {
@@ -251,10 +245,31 @@ void MainWindow::PauseWhileAway() {
 
 void MainWindow::PauseGame() {
     if (replay_ || !GameInProgress(game_) || game_.paused || !game_.timerEnabled) return;
-    if (question_.HoldPauseUntilAnswered()) return;
     // A pause that the player asked for, as the runner knows it.
     keys_.Flush();
     Perform(MenuItem::Pause);
+}
+
+void MainWindow::StartNewGame() {
+    // Asked here, outside the engine's event: a box open inside it would
+    // leave the event half done while the player decides, and anything the
+    // window did meanwhile (a pause, as the player turns away) would have to
+    // wait for it. A pause asked for while the box is open is done at once;
+    // a Yes then starts the new game all the same.
+    if (!newGameAnswer_ && GameInProgress(game_)) newGameAnswer_ = AskNewGame();
+    Run([](Engine& engine) { engine.OnNewGame(); }, newGameAnswer_ != false);
+    newGameAnswer_.reset();
+}
+
+bool MainWindow::AskNewGame() {
+    // A recorded game shown answers as its player did.
+    if (replay_) return replay_->AnswerYes();
+    // The game waits for the answer: no step falls while the box is open, and
+    // after No the next one comes a whole interval after the box has closed.
+    platform_->HoldTimer(true);
+    const bool yes = surroundings_.confirm(this, Shown(kQuestionTexts, kNewGameQuestion), FromModel(kNewGameTitle));
+    platform_->HoldTimer(false);
+    return yes;
 }
 
 template <typename Action>
@@ -446,7 +461,8 @@ void MainWindow::OnChosen(MenuItem item) {
                     surroundings_.confirm(this, Shown(kQuestionTexts, kNewGameQuestion), FromModel(kNewGameTitle));
                 if (replay_) replay_->Hold(false);
                 if (!yes || !replay_) return;
-                question_.AnsweredYesBeforehand();
+                // The New Game that follows takes this Yes and asks nothing more.
+                newGameAnswer_ = true;
             }
             EndWatching();
         }
@@ -455,9 +471,8 @@ void MainWindow::OnChosen(MenuItem item) {
     keys_.Flush();
     // The About and Top 10 windows cover the game: it waits behind them.
     if (item == MenuItem::About || item == MenuItem::TopTen) PauseWhileAway();
-    question_.ItemChosen();
     Perform(item);
-    if (question_.TakeWaitingPause()) PauseGame();
+    newGameAnswer_.reset();
     if (EntryOf(item).option && !replay_ && marks_ != preferences_.marks) {
         preferences_.marks = marks_;
         Keep();
@@ -469,11 +484,7 @@ class MainWindow::Commands final : public MenuCommands {
   public:
     explicit Commands(MainWindow& window) : window_(window) {}
 
-    void NewGame() override {
-        window_.question_.HandlingNewGame();
-        window_.Run([](Engine& engine) { engine.OnNewGame(); });
-        window_.question_.NewGameHandled();
-    }
+    void NewGame() override { window_.StartNewGame(); }
     void Pause() override {
         window_.Run([](Engine& engine) { engine.OnPause(); });
     }

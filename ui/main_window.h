@@ -25,7 +25,6 @@
 #include "high_scores.h"
 #include "key_input.h"
 #include "main_view.h"
-#include "new_game_question.h"
 #include "picture_stage.h"
 #include "recording.h"
 #include "replay.h"
@@ -120,8 +119,13 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     void PressOk() override { highScores_->PressOk(); }
     void PressCloseBox() override { highScores_->PressCloseBox(); }
 
+    // newGame: the event starts a new game unless the player says No.
     template <typename Handler>
-    void Run(Handler handler);
+    void Run(Handler handler, bool newGame = false);
+    // New Game: the question, if the game in progress asks it, is answered
+    // before the engine's event, which then takes the answer given.
+    void StartNewGame();
+    bool AskNewGame();
     // What a screen reader hears of the game: enough to tell what an event changed.
     struct Heard {
         bool over = false;
@@ -131,7 +135,7 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     };
     Heard HeardNow() const;
     // Tells a screen reader what the last event changed since before.
-    void Announce(const Heard& before);
+    void Announce(const Heard& before, bool newGame);
     template <typename Action>
     void Recorded(std::string_view line, Action action);
     void FillDefaults();
@@ -179,7 +183,8 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     QAction* fullScreenItem_ = nullptr;
     FullScreen fullScreen_{*this};
     FirstFrame firstFrame_{*this};
-    NewGameQuestion question_;
+    // The answer to New Game's question while New Game is handled; none otherwise.
+    std::optional<bool> newGameAnswer_;
     bool keepFailureTold_ = false;
     std::unique_ptr<Gamepads> pads_;   // last: gone before the window it sends keys to
 };

@@ -24,14 +24,7 @@ void WindowPlatform::HoldTimer(bool held) {
 }
 
 bool WindowPlatform::Confirm(std::string_view text, std::string_view title) {
-    // The game waits for the answer: no step falls while the box is open, and
-    // after No the next one comes a whole interval after the box has closed.
-    QTimer& timer = *parts_.gravityTimer;
-    const bool running = timer.isActive();
-    timer.stop();
-    const bool yes = parts_.confirm(parts_.owner, Shown(kQuestionTexts, text), FromModel(title));
-    if (running && !yes) timer.start();
-    return yes;
+    return parts_.confirm(parts_.owner, Shown(kQuestionTexts, text), FromModel(title));
 }
 
 }  // namespace vorlek::ui

@@ -263,16 +263,13 @@ void Engine::OnLoad() {
 }
 
 void Engine::OnNewGame() {
-    if (game_.gameOverShown) {
-        SetGameOverShown(false);
-        state_.gameIdle = true;
-    }
-    if (state_.gameIdle) {
-        state_.gameIdle = false;
-    } else {
+    // The window asks the player before it hands New Game on, by this same rule.
+    if (GameInProgress(game_)) {
         if (!window_.Confirm(kNewGameQuestion, kNewGameTitle)) return;
         ClearWell();
     }
+    if (game_.gameOverShown) SetGameOverShown(false);
+    state_.gameIdle = false;
     game_.score = 0;
     state_.linesCleared = 0;
     state_.dropInterval = kFirstLevelInterval;
