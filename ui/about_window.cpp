@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 
 #include "fonts.h"
+#include "game_keys.h"
 #include "texts.h"
 
 namespace vorlek::ui {
@@ -27,10 +28,8 @@ constexpr std::array kCredits{
 };
 // The keys, one line each within the window's width.
 constexpr std::array kKeys{
-    //: A line of the game's keys, at most 31 characters: each key, then what it does.
-    QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "Left Right move  Up turn"),
-    //: A line of the game's keys, at most 31 characters: each key, then what it does.
-    QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "Down drop   Q one block"),
+    kAboutMoveAndTurn,
+    kAboutDropAndOneBlock,
     //: A line of the game's keys, at most 31 characters: each key, then what it does.
     QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "F2 new game  F3 P pause"),
     //: A line of the game's keys, at most 31 characters: each key, then what it does.

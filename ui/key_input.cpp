@@ -2,17 +2,6 @@
 
 namespace vorlek::ui {
 
-Key KeyOf(int qtKey) {
-    switch (qtKey) {
-        case Qt::Key_Left: return Key::Left;
-        case Qt::Key_Right: return Key::Right;
-        case Qt::Key_Up: return Key::Up;
-        case Qt::Key_Down: return Key::Down;
-        case Qt::Key_Q: return Key::Q;
-        default: return Key::Other;
-    }
-}
-
 KeyRepeatFilter::KeyRepeatFilter(Handler keyDown, Handler keyUp)
     : keyDown_(std::move(keyDown)), keyUp_(std::move(keyUp)) {
     holdTimer_.setSingleShot(true);

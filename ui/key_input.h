@@ -9,13 +9,10 @@
 
 #include <QTimer>
 
+#include "game_keys.h"
 #include "vorlek/game.h"
 
 namespace vorlek::ui {
-
-// The game's key for a Qt key: the arrows and Q, every other key Other. The
-// shift state plays no part.
-Key KeyOf(int qtKey);
 
 // The X server reports a held key as release-and-press pairs. Qt marks most
 // pairs as auto-repeat, but some come unmarked, with the press's time stamp

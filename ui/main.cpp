@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "accessibility.h"
+#include "game_keys.h"
 #include "languages.h"
 #include "main_window.h"
 #include "recording.h"
@@ -59,8 +60,7 @@ vorlek::ScoreFiles TableOf(const Options& options) {
 constexpr std::array kHelp{
     //: A line of the help, which is at most 80 characters wide; a translation may take two lines.
     QT_TRANSLATE_NOOP("Help", "VORLEK Classic 2.0: pieces of four blocks fall into a well; fill rows to remove them."),
-    //: A line of the help, which is at most 80 characters wide; a translation may take two lines.
-    QT_TRANSLATE_NOOP("Help", "Left and Right move a piece, Up turns it, Down drops it, Q makes it a single block;"),
+    vorlek::ui::kHelpGameKeys,
     //: A line of the help, which is at most 80 characters wide; a translation may take two lines.
     QT_TRANSLATE_NOOP("Help", "F2 starts a new game, F3 or P pauses it, F11 shows it full screen, Ctrl+Q ends it."),
     static_cast<const char*>(nullptr),

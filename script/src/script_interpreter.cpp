@@ -134,7 +134,11 @@ Result<ScriptInterpreter::Outcome> ScriptInterpreter::Key(const Command& command
     for (const script::KeyName& key : script::kKeyNames)
         if (key.name == keyText) code = key.code;
     if (!code) code = ParseInt<int>(keyText, 0, 0xFFFF);
-    if (!code) return Failure{"unknown key " + Quote(keyText) + ": give a key code 0 to 65535 or Left, Up, Right, Down, Q"};
+    if (!code) {
+        std::string names;
+        for (const script::KeyName& key : script::kKeyNames) names += (names.empty() ? "" : ", ") + std::string(key.name);
+        return Failure{"unknown key " + Quote(keyText) + ": give a key code 0 to 65535 or " + names};
+    }
     if (command.name == "key") {
         target_.KeyDown(*code);
     } else {

@@ -56,7 +56,11 @@ TEST(ScriptRunner, AnErrorLineQuotesAtMost200CharactersOfTheInput) {
                                     "row " + std::string(3000, '9') + " ........", "key \u00E9" + std::string(300, 'e')}) {
         const Outcome run = RunScript(line + "\n");
         EXPECT_EQ(run.status, 2);
-        EXPECT_LT(run.err.size(), 300u) << run.err.substr(0, 80);
+        // What is quoted of the input, between the first quote mark and the last; the rest is the message.
+        const std::size_t open = run.err.find('\''), close = run.err.rfind('\'');
+        ASSERT_NE(open, std::string::npos) << run.err.substr(0, 80);
+        ASSERT_GT(close, open) << run.err.substr(0, 80);
+        EXPECT_LE(close - open - 1, 200u + std::string_view("...").size()) << run.err.substr(0, 80);
     }
 }
 

@@ -1,8 +1,11 @@
 // Keys reach the engine by its key codes, and a held key reaches it as
 // repeated key-downs with a single key-up at the real release.
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QRegularExpression>
 #include <QTest>
 
+#include "game_keys.h"
 #include "key_input.h"
 #include "window_fixture.h"
 
@@ -23,6 +26,21 @@ TEST(KeyOf, GivesTheGameItsKeysAndNoArrowForSymbols) {
                           Case{Qt::Key_Apostrophe, Key::Other}, Case{Qt::Key_ParenLeft, Key::Other},
                           Case{Qt::Key_Aacute, Key::Other}}) {
         EXPECT_EQ(KeyOf(c.qtKey), c.key) << "Qt key " << c.qtKey;
+    }
+}
+
+// A key the table offers is told of where the player reads of the keys: its
+// name stands in the help's line and in About's line given for it.
+TEST(GameKeys, EachIsToldInTheHelpAndInAbout) {
+    for (const GameKey& k : kGameKeys) {
+        const QString name = QKeySequence(k.key).toString();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(KeyOf(k.key), k.action);
+        const auto names = [&](const char* line) {
+            return QString::fromUtf8(line).split(QRegularExpression("[ ,;]+"), Qt::SkipEmptyParts).contains(name);
+        };
+        EXPECT_TRUE(names(k.helpLine)) << k.helpLine;
+        EXPECT_TRUE(names(k.aboutLine)) << k.aboutLine;
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "device_watch.h"
+#include "game_keys.h"
 #include "pad_library.h"
 
 namespace vorlek::ui {
@@ -42,22 +43,7 @@ constexpr int kStickLetGo = 10923;
 // SDL's controller events take this block of event numbers.
 constexpr Uint32 kLastControllerEvent = SDL_CONTROLLERAXISMOTION + 0xFF;
 
-enum Control {
-    kDpadLeft,
-    kDpadRight,
-    kDpadUp,
-    kDpadDown,
-    kStickLeft,
-    kStickRight,
-    kStickUp,
-    kStickDown,
-    kButtonA,
-    kButtonB,
-    kButtonX,
-    kStart,
-    kBack,
-    kControlCount
-};
+using Control = PadControl;
 
 bool IsDirection(Control control) { return control <= kStickDown; }
 
@@ -75,29 +61,6 @@ std::optional<Control> ControlOf(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_START: return kStart;
         case SDL_CONTROLLER_BUTTON_BACK: return kBack;
         default: return std::nullopt;
-    }
-}
-
-// The key a control stands for in the game's window, or in another window,
-// where only OK and the game's shortcuts are the pad's.
-std::optional<Qt::Key> KeyFor(Control control, bool inGame) {
-    switch (control) {
-        case kStart: return Qt::Key_F3;
-        case kBack: return Qt::Key_F2;
-        case kButtonA: return inGame ? Qt::Key_Up : Qt::Key_Return;
-        default: break;
-    }
-    if (!inGame) return std::nullopt;
-    switch (control) {
-        case kDpadLeft:
-        case kStickLeft: return Qt::Key_Left;
-        case kDpadRight:
-        case kStickRight: return Qt::Key_Right;
-        case kDpadUp:
-        case kStickUp: return Qt::Key_Up;
-        case kDpadDown:
-        case kStickDown: return Qt::Key_Down;
-        default: return Qt::Key_Q;  // B and X
     }
 }
 
@@ -123,8 +86,8 @@ struct Gamepads::Impl {
     struct Pad {
         SDL_GameController* controller = nullptr;
         SDL_JoystickID id = -1;
-        std::array<bool, kControlCount> down{};
-        std::array<std::optional<Qt::Key>, kControlCount> pressed{};  // the key each control holds down
+        std::array<bool, kPadControlCount> down{};
+        std::array<std::optional<Qt::Key>, kPadControlCount> pressed{};  // the key each control holds down
         std::unique_ptr<InputWake> wake;  // null where the pad has no device to wake the game
     };
     // A key held down by one or more controls, of one or more pads.
@@ -314,7 +277,7 @@ void Gamepads::Impl::Set(SDL_JoystickID id, Control control, bool down) {
     inUse = id;
     QWidget* target = KeyboardTarget();
     if (target == nullptr) return;
-    const std::optional<Qt::Key> key = KeyFor(control, target->window() == game);
+    const std::optional<Qt::Key> key = KeyOfPad(control, target->window() == game);
     if (!key) return;
     pad->pressed[control] = key;
     Press(*key, target, IsDirection(control));

@@ -4,7 +4,8 @@
 // with it every recording and replay, is the same for both. Nothing of SDL is
 // loaded and nothing runs until something that may be a pad appears.
 //
-// In the game's window: D-pad or stick left, right, down and up are the
+// As kGameKeys and kPadShortcuts (game_keys.h) give them, in the game's
+// window: D-pad or stick left, right, down and up are the
 // arrows, A is Up (turn), B and X are Q; Start is F3 (pause) and Back F2 (new
 // game). In the other windows only A, as Enter, Start and Back reach them; in
 // an open menu, nothing.

@@ -44,7 +44,8 @@ constexpr std::string_view NameOf(MenuItem item) {
     }
     return {};
 }
-static_assert(NamesExactly<MenuItem>(kMenuItemCount, [](MenuItem item) { return NameOf(item); }));
+static_assert(NamesExactly<MenuItem>(kMenuItemCount, [](MenuItem item) { return NameOf(item); }),
+              "every menu item needs its own script word in NameOf(MenuItem)");
 
 // The printed name of each read-out.
 constexpr std::string_view NameOf(Label label) {
@@ -57,7 +58,8 @@ constexpr std::string_view NameOf(Label label) {
     }
     return {};
 }
-static_assert(NamesExactly<Label>(kLabelCount, [](Label label) { return NameOf(label); }));
+static_assert(NamesExactly<Label>(kLabelCount, [](Label label) { return NameOf(label); }),
+              "every read-out needs its own printed name in NameOf(Label)");
 
 // The word of each cue in the runner's output.
 constexpr std::string_view NameOf(Cue cue) {
@@ -68,7 +70,8 @@ constexpr std::string_view NameOf(Cue cue) {
     }
     return {};
 }
-static_assert(NamesExactly<Cue>(kCueCount, [](Cue cue) { return NameOf(cue); }));
+static_assert(NamesExactly<Cue>(kCueCount, [](Cue cue) { return NameOf(cue); }),
+              "every cue needs its own printed name in NameOf(Cue)");
 
 // Keys by the codes of the window's original platform, and by name.
 struct KeyName {
@@ -89,7 +92,8 @@ constexpr std::string_view NameOf(Key key) {
         if (name.key == key) return name.name;
     return {};
 }
-static_assert(NamesExactly<Key>(kKeyCount - 1, [](Key key) { return NameOf(key); }) && Key::Other == Key(kKeyCount - 1));
+static_assert(NamesExactly<Key>(kKeyCount - 1, [](Key key) { return NameOf(key); }) && Key::Other == Key(kKeyCount - 1),
+              "every key but Other, the last, needs its own script word and code in kKeyNames");
 
 inline constexpr std::string_view kAboutWindow = "Form2";
 inline constexpr std::string_view kHighScoreWindow = "Form3";
