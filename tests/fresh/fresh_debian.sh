@@ -13,8 +13,8 @@
 # --as-user   runs both commands as a user who is not root, with sudo, as most
 #             contributors do (sudo is then installed in the chroot first).
 # --keep      leaves the chroot in WORK_DIR (default /var/tmp/vorlek-fresh).
-# Needs root (debootstrap, chroot, mounts) and Debian's mirror; takes an hour
-# or so on two cores. Not part of CI.
+# Needs root (debootstrap, chroot, mounts) and Debian's mirror; takes about
+# half an hour on two cores. Not part of CI.
 set -euo pipefail
 
 keep=false as_user=false
