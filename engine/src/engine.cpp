@@ -113,8 +113,10 @@ void Engine::SpawnPiece() {
     game_.pieceDrawn = false;
     state_.pieceType = state_.nextType;
     window_.Reseed();
-    // Kept as the reference behaviour: a repeat of the last type is accepted
-    // once, and since repeatUsed is cleared below at every spawn, every draw is.
+    // The loop reads as if it refused a second repeat of the last type, but
+    // repeatUsed is cleared below at every spawn, so the first draw is always
+    // taken. The game has always drawn so, and recorded games replay only with
+    // exactly these draws: it stays as it is.
     for (;;) {
         state_.nextType = static_cast<std::int16_t>(DrawType());
         if (state_.nextType != state_.lastType) break;

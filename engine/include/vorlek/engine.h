@@ -52,7 +52,8 @@ class Engine {
     // Tests and benchmarks that drive one procedure alone.
     friend struct EngineProbe;
 
-    // Procedures of the window, called by the events above.
+    // The steps the events above are made of: drawing the piece and the
+    // preview, the read-outs, a spawn, a landing and the row scan.
     void ErasePiece();
     void DrawPiece();
     void ShowNextPiece();
