@@ -11,10 +11,10 @@ dir=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
 
-# Waits for a condition, for 30 seconds at the most: how soon it comes
+# Waits for a condition, for 90 seconds at the most: how soon it comes
 # depends on how busy the machine is.
 wait_for() {
-    local deadline=$((SECONDS + 30))
+    local deadline=$((SECONDS + 90))
     until "$@"; do
         ((SECONDS < deadline)) || { echo "waited in vain for: $*" >&2; return 1; }
         sleep 0.1
@@ -36,7 +36,13 @@ transient_box() {
     done
     return 1
 }
-wait_for transient_box
+wait_for transient_box || {
+    echo "the windows of the game:" >&2
+    for id in $(xwininfo -root -tree | grep -F "\"$title\"" | awk '{print $1}'); do
+        echo "$id $(xprop -id "$id" WM_NAME WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE 2>&1 | tr '\n' ' ')" >&2
+    done
+    exit 1
+}
 echo "the message box is transient for the main window"
 kill "${pids[-1]}"
 

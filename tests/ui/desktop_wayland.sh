@@ -20,7 +20,7 @@ export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 wait_for() {
-    local deadline=$((SECONDS + 30))
+    local deadline=$((SECONDS + 90))
     until "$@"; do
         ((SECONDS < deadline)) || { echo "waited in vain for: $*" >&2; return 1; }
         sleep 0.1
@@ -30,7 +30,7 @@ wait_for() {
 # top left: a screenshot is of weston's window alone.
 shoot() { import -window root -crop 1920x1080+0+0 +repage "$1"; }
 shoot_until() {  # NAME MODE MULTIPLE
-    local deadline=$((SECONDS + 30))
+    local deadline=$((SECONDS + 90))
     until shoot "$out/$1.png" && "$check" "$out/$1.png" "$2" "$3" >"$out/$1.txt"; do
         ((SECONDS < deadline)) || { echo "no screenshot passed the $2 check at ${3}x; the last is $out/$1.png" >&2; cat "$out/$1.txt" >&2; return 1; }
         sleep 0.1

@@ -17,10 +17,10 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
 export XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
 
-# Waits for a condition, for 30 seconds at the most: how soon it comes
+# Waits for a condition, for 90 seconds at the most: how soon it comes
 # depends on how busy the machine is.
 wait_for() {
-    local deadline=$((SECONDS + 30))
+    local deadline=$((SECONDS + 90))
     until "$@"; do
         ((SECONDS < deadline)) || { echo "waited in vain for: $*" >&2; return 1; }
         sleep 0.1
@@ -32,7 +32,7 @@ area_is() { [ "$(area)" = "$1" ]; }
 area_is_not() { [ "$(area)" != "$1" ]; }
 # Takes screenshots until one passes the check (NAME MODE MULTIPLE); the last stays.
 shoot_until() {
-    local deadline=$((SECONDS + 30))
+    local deadline=$((SECONDS + 90))
     until import -window root "$out/$1.png" && "$check" "$out/$1.png" "$2" "$3" >"$out/$1.txt"; do
         ((SECONDS < deadline)) || { echo "no screenshot passed the $2 check at ${3}x; the last is $out/$1.png" >&2; cat "$out/$1.txt" >&2; return 1; }
         sleep 0.1

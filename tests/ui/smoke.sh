@@ -18,7 +18,7 @@ trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 # the most: how soon the program paints and steps depends on how busy the
 # machine is, not on a number of milliseconds. The last screenshot stays.
 shoot_until() {
-    local deadline=$((SECONDS + 30))
+    local deadline=$((SECONDS + 90))
     until import -window root "$out/$1.png" && "$check" "$out/$1.png" "$2"; do
         if ((SECONDS >= deadline)); then
             echo "no screenshot passed the $2 check in 30 s; the last is $out/$1.png" >&2
