@@ -26,7 +26,7 @@ install(FILES ${CMAKE_BINARY_DIR}/share/changelog.gz DESTINATION ${CMAKE_INSTALL
 
 if(TARGET vorlek)
     install(TARGETS vorlek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    # The game finds them from its own place: ui/program_files.cpp.
+    # The game finds them from its own place: ui/platform/program_files.cpp.
     # Every cue's wave, as the build folder's sound/ has them.
     list(TRANSFORM VORLEK_WAVES PREPEND ${vorlek_assets}/sound/ OUTPUT_VARIABLE vorlek_wave_files)
     install(FILES ${vorlek_wave_files} DESTINATION ${VORLEK_INSTALL_DATADIR}/sound)

@@ -1,7 +1,7 @@
 # The cues' waves, read from the one list of them, assets/sound/waves.txt:
 # VORLEK_WAVES, their file names in the order of Cue, for the copy beside the
 # program and the install; and for the game, vorlek/cue_waves.h in
-# VORLEK_GENERATED_DIR, which ui/wave_cues.h holds to the cues.
+# VORLEK_GENERATED_DIR, which ui/sound/wave_cues.h holds to the cues.
 set(vorlek_wave_list ${PROJECT_SOURCE_DIR}/assets/sound/waves.txt)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorlek_wave_list})
 file(STRINGS ${vorlek_wave_list} vorlek_wave_lines REGEX "^[^#]")

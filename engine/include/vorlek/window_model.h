@@ -2,7 +2,7 @@
 // options, which pairs act as radio choices and which option each pair sets,
 // the marks and texts a fresh window starts with. The desktop window builds
 // its menus from this (where each item sits and how it is captioned is its
-// own: ui/menu_bar.h), the headless runner clicks and prints from it; adding
+// own: ui/window/menu_bar.h), the headless runner clicks and prints from it; adding
 // an option is one entry here plus its handling.
 #pragma once
 

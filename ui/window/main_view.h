@@ -24,7 +24,7 @@ inline constexpr QSize kMainClientSize{290, 400};                  // the backgr
 // The window is drawn for a well of eight columns: the well's frame, the panel
 // beside it, the background's 290 pixels (assets/generate.py) and the labels'
 // places all follow from that width.
-static_assert(BoardColumns == 8, "the main window is laid out for a well 8 cells wide: lay out ui/main_view.cpp and "
+static_assert(BoardColumns == 8, "the main window is laid out for a well 8 cells wide: lay out ui/window/main_view.cpp and "
                                  "the background in assets/generate.py for the new BoardColumns");
 
 // Top-left corners of a board cell (0..151) and a preview cell (0..11).
