@@ -40,7 +40,12 @@ wait_for transient_box || {
     echo "the windows of the game:" >&2
     for id in $(xwininfo -root -tree | grep -F "\"$title\"" | awk '{print $1}'); do
         echo "$id $(xprop -id "$id" WM_NAME WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE 2>&1 | tr '\n' ' ')" >&2
+        xwininfo -id "$id" | grep -E "Map State|geometry" >&2 || true
     done
+    # Where the game is, when a debugger is at hand.
+    if command -v gdb >/dev/null; then
+        gdb -p "${pids[-1]}" -batch -ex "thread apply all bt 12" 2>/dev/null | grep -E "^#|^Thread" | head -n 80 >&2 || true
+    fi
     exit 1
 }
 echo "the message box is transient for the main window"
