@@ -1,4 +1,4 @@
-// vorlek-bench-x-frames WAY MULTIPLE [SECONDS]: what it costs to bring the
+// vorlek-bench-x-frames WAY MULTIPLE [SECONDS [SERVER_PID]]: what it costs to bring the
 // game's picture, enlarged, to the X server of DISPLAY, without the game: a
 // window of 290 x 400 times MULTIPLE, and every 500 ms the cells that a
 // gravity step changes drawn anew (a piece of four blocks falling one row down
@@ -15,7 +15,7 @@
 //           which the server enlarges (XRender, nearest filter).
 // Runs for SECONDS (10), one second more before the count starts, and prints
 // its own CPU time over them, in all its threads, and the pixels it handed to
-// the server.
+// the server; given the server's SERVER_PID, the server's CPU time over them too.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -48,6 +49,15 @@ double CpuMs() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// The run time of every thread of the process pid so far, from /proc; 0 without one.
+double ProcessCpuMs(const char* pid) {
+    if (pid == nullptr) return 0;
+    std::ifstream stat(std::string("/proc/") + pid + "/schedstat");
+    double ns = 0;
+    stat >> ns;
+    return ns / 1e6;
 }
 
 // The cell of the well at column 1..8, row 1..19, as the game places it.
@@ -208,8 +218,9 @@ int main(int argc, char** argv) {
     const std::string_view way = argc > 1 ? argv[1] : "";
     const int n = argc > 2 ? std::atoi(argv[2]) : 0;
     const double seconds = argc > 3 ? std::atof(argv[3]) : 10;
+    const char* server = argc > 4 ? argv[4] : nullptr;
     if ((way != "socket" && way != "shm" && way != "render") || n < 1 || seconds <= 0) {
-        std::fprintf(stderr, "usage: %s socket|shm|render MULTIPLE [SECONDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s socket|shm|render MULTIPLE [SECONDS [SERVER_PID]]\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -222,26 +233,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vorlek-bench-x-frames: the X server lacks the extension for %s\n", argv[1]);
         return 1;
     }
-    Frames frames(display, way, n);
-    using Clock = std::chrono::steady_clock;
-    const auto interval = std::chrono::milliseconds(500);
-    auto next = Clock::now() + interval;
-    const int warm = 2;
-    const int steps = warm + static_cast<int>(seconds * 2);
-    double startCpu = 0;
-    long startPixels = 0;
-    for (int step = 0; step < steps; ++step) {
-        std::this_thread::sleep_until(next);
-        next += interval;
-        if (step == warm) {
-            startCpu = CpuMs();
-            startPixels = frames.pixelsSent;
+    {
+        // Gone, with its shared memory detached, before the display closes.
+        Frames frames(display, way, n);
+        using Clock = std::chrono::steady_clock;
+        const auto interval = std::chrono::milliseconds(500);
+        auto next = Clock::now() + interval;
+        const int warm = 2;
+        const int steps = warm + static_cast<int>(seconds * 2);
+        double startCpu = 0;
+        double startServer = 0;
+        long startPixels = 0;
+        for (int step = 0; step < steps; ++step) {
+            std::this_thread::sleep_until(next);
+            next += interval;
+            if (step == warm) {
+                XSync(display, False);
+                startCpu = CpuMs();
+                startServer = ProcessCpuMs(server);
+                startPixels = frames.pixelsSent;
+            }
+            frames.Change(Step(19 - step % 18), step);
         }
-        frames.Change(Step(19 - step % 18), step);
+        XSync(display, False);
+        std::printf("%s %dx: CPU ms %.2f, pixels handed over %ld, steps %d", argv[1], n, CpuMs() - startCpu,
+                    frames.pixelsSent - startPixels, steps - warm);
+        if (server != nullptr) std::printf(", server CPU ms %.2f", ProcessCpuMs(server) - startServer);
+        std::printf("\n");
     }
-    XSync(display, False);
-    std::printf("%s %dx: CPU ms %.2f, pixels handed over %ld, steps %d\n", argv[1], n, CpuMs() - startCpu,
-                frames.pixelsSent - startPixels, steps - warm);
     XCloseDisplay(display);
     return 0;
 }
