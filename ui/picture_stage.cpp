@@ -115,7 +115,9 @@ void PictureStage::paintEvent(QPaintEvent* event) {
 const QImage& PictureStage::PicturePixels(const QRect& source, int scale) {
     const QSize size = picture_->size() * scale;
     if (pixels_.size() != size) {
-        pixels_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        // Opaque, as the picture is: copied to the window's pixels as they
+        // are, where a picture with alpha would be blended pixel by pixel.
+        pixels_ = QImage(size, QImage::Format_RGB32);
         pixels_.setDevicePixelRatio(scale);
     }
     picture_->render(&pixels_, source.topLeft(), QRegion(source));
