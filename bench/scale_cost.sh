@@ -16,10 +16,11 @@
 #   the weston process, not its desktop-shell client);
 #   the game's memory at the window's end (/proc/PID/smaps_rollup): private
 #   (clean and dirty), shared, and the resident total.
-# On X each set-up runs twice: frames over the X socket (the game's own
-# choice, QT_XCB_NO_MITSHM=1) and through shared memory (QT_XCB_NO_MITSHM=0).
-# SCALE_COST_PLATFORMS="x11" (or "wayland") measures one platform,
-# SCALE_COST_FRAMES="socket" one way of the frames on X.
+# On X each set-up runs in three ways: the frames as the game chooses (over
+# the socket at the natural size, through shared memory when it opens full
+# screen), over the X socket (QT_XCB_NO_MITSHM=1) and through shared memory
+# (QT_XCB_NO_MITSHM=0). SCALE_COST_PLATFORMS="x11" (or "wayland") measures
+# one platform, SCALE_COST_FRAMES="own" (say) some of the ways on X.
 # Needs Xvfb, weston, perf (linux-perf) and vorlek-xkeys (built with the
 # tests); run as root for perf. Figures are min / median / max.
 set -euo pipefail
@@ -29,7 +30,7 @@ game=$build/vorlek
 xkeys=$build/vorlek-xkeys
 title="VORLEK Classic 2.0"
 platforms=${SCALE_COST_PLATFORMS:-x11 wayland}
-frames=${SCALE_COST_FRAMES:-socket shm}
+frames=${SCALE_COST_FRAMES:-own socket shm}
 work=$(mktemp -d)
 . "$(dirname "$0")/common.sh"
 servers=()
