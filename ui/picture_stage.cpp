@@ -91,12 +91,20 @@ void PictureStage::paintEvent(QPaintEvent* event) {
         // large copy to its pool of threads, and no more than the picture and
         // one band are kept, whatever the multiple.
         const int scale = std::max(1, qRound(devicePixelRatioF()));  // device pixels to one of ours
+        // Each part to repaint, and the picture's pixels under it, in the picture's coordinates.
+        std::vector<std::pair<QRect, QRect>> parts;
+        QRegion sources;
         for (const QRect& part : event->region() & area) {
             const QPoint from = part.topLeft() - area.topLeft();
             const QPoint to = part.bottomRight() - area.topLeft();
             const QRect source(QPoint(FloorDiv(from.x(), n), FloorDiv(from.y(), n)),
                                QPoint(FloorDiv(to.x(), n), FloorDiv(to.y(), n)));
-            const QImage& pixels = PicturePixels(source, scale);
+            parts.emplace_back(part, source);
+            sources += source;
+        }
+        // The picture draws them all at once: each drawing of it has a cost of its own.
+        const QImage& pixels = PicturePixels(sources, scale);
+        for (const auto& [part, source] : parts) {
             const QRect target(area.topLeft() + source.topLeft() * n, source.size() * n);
             ForEachBand(target, n, scale, [&](const QRect& band) {
                 const QPoint inPicture = band.topLeft() - area.topLeft();
@@ -112,7 +120,7 @@ void PictureStage::paintEvent(QPaintEvent* event) {
     if (onFirstFrame_ && n > 1) std::exchange(onFirstFrame_, nullptr)();
 }
 
-const QImage& PictureStage::PicturePixels(const QRect& source, int scale) {
+const QImage& PictureStage::PicturePixels(const QRegion& sources, int scale) {
     const QSize size = picture_->size() * scale;
     if (pixels_.size() != size) {
         // Opaque, as the picture is: copied to the window's pixels as they
@@ -120,7 +128,8 @@ const QImage& PictureStage::PicturePixels(const QRect& source, int scale) {
         pixels_ = QImage(size, QImage::Format_RGB32);
         pixels_.setDevicePixelRatio(scale);
     }
-    picture_->render(&pixels_, source.topLeft(), QRegion(source));
+    // Where the region starts in the picture is where it is drawn in the copy.
+    if (!sources.isEmpty()) picture_->render(&pixels_, sources.boundingRect().topLeft(), sources);
     return pixels_;
 }
 

@@ -46,8 +46,8 @@ class PictureStage final : public QWidget {
   private:
     void Place();
     // The picture's own pixels (scale device pixels to each of its own), with
-    // source, in its coordinates, drawn anew.
-    const QImage& PicturePixels(const QRect& source, int scale);
+    // sources, in its coordinates, drawn anew.
+    const QImage& PicturePixels(const QRegion& sources, int scale);
     // The scratch picture of one band, size device pixels (scale to each of
     // ours), on the pixels kept for it.
     QImage& Band(QSize size, QImage::Format format, int scale);
