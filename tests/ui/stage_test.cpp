@@ -324,11 +324,18 @@ TEST(PictureStage, DrawsTheEnlargedPictureExactlyOnThePaintingThreadAlone) {
         stage.resize(c.stage);
         ASSERT_EQ(stage.Multiple(), c.multiple);
         ASSERT_EQ(PooledThreads(), 0) << "a pooled thread before the stage drew anything";
-        // Into the format of a window's backing store, as the screen takes it.
+        // Into the format of a window's backing store, as the screen takes it:
+        // first two places apart, as a step repaints them (the painter then
+        // clipped to a region of several rectangles), then all of it.
         QImage shown(stage.size(), QImage::Format_ARGB32_Premultiplied);
         shown.fill(Qt::green);
+        const QRect whole = stage.PictureRect();
+        const QRegion apart = QRegion(whole.adjusted(0, 0, -whole.width() / 2 - 1, 0)) +
+                              QRegion(whole.adjusted(whole.width() / 2 + 1, 0, 0, 0));
+        stage.render(&shown, apart.boundingRect().topLeft(), apart);
+        EXPECT_EQ(PooledThreads(), 0) << "after drawing two parts";
         stage.render(&shown);
-        EXPECT_EQ(PooledThreads(), 0);
+        EXPECT_EQ(PooledThreads(), 0) << "after drawing all of it";
 
         QImage picture(view->size(), QImage::Format_ARGB32_Premultiplied);
         view->render(&picture);
