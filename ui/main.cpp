@@ -29,6 +29,7 @@
 #include "vorlek/recording_files.h"
 #include "vorlek/script_interpreter.h"
 #include "scaling.h"
+#include "settings.h"
 #include "texts.h"
 
 namespace {
@@ -204,13 +205,19 @@ int main(int argc, char** argv) {
     if (!prepared) return status;
 
     vorlek::ui::RoundScaleToWholePixels();
-    // Through shared memory, Qt's X11 back end waits for the server at every
-    // frame; the game's frames are a few cells each, and sent over the socket
-    // they cost a tenth less CPU and half the wakings in play, with the first
-    // frame as quick (BENCHMARKS.md). A user's own setting stands, and since
-    // Qt takes any value as "no shared memory", 0 is read as asking for it.
+    // Qt's X11 back end takes its way of sending frames once, at start-up.
+    // Over the socket, at the natural size, a step's few cells cost a tenth
+    // less CPU and half the wakings than through shared memory, which waits
+    // for the server at every frame. Enlarged, a step's cells are 4 to 25
+    // times the pixels: the X server spends a fifth less on them through
+    // shared memory, and over the socket Qt keeps a copy buffer of up to
+    // 16 MB besides the window's own pixels (BENCHMARKS.md). So shared memory
+    // is taken when the window opens full screen or maximised, as it was
+    // left. A user's own setting stands, and since Qt takes any value as "no
+    // shared memory", 0 is read as asking for it.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
-        qputenv("QT_XCB_NO_MITSHM", "1");
+        const vorlek::ui::Preferences kept = vorlek::ui::SettingsStore().Load();
+        if (!kept.fullScreen && !kept.maximised) qputenv("QT_XCB_NO_MITSHM", "1");
     } else if (qEnvironmentVariable("QT_XCB_NO_MITSHM") == "0") {
         qunsetenv("QT_XCB_NO_MITSHM");
     }

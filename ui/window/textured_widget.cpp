@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "bands.h"
 #include "fonts.h"
 #include "pictures.h"
 
@@ -41,15 +42,11 @@ void TexturedWidget::paintEvent(QPaintEvent*) {
 
 void TexturedWidget::PaintBackground(QPainter& painter) const {
     // The picture lies at the top-left corner; the painter is clipped to the
-    // region being repainted. Qt's raster engine hands a large copy of an
-    // image in parts to its thread pool, which then wakes threads of its own
-    // at every full repaint; copies of a few thousand pixels each stay on
-    // this thread, and cost no more.
-    constexpr int kPixelsPerCopy = 16 * 1024;
+    // region being repainted. It is copied in bands (bands.h), counted in the
+    // picture's own pixels, as they were measured, at every screen scale.
     if (width() <= picture_.width() && height() <= picture_.height()) {
         if (background_.isNull()) background_ = QPixmap::fromImage(picture_);
-        const int band = std::max(1, kPixelsPerCopy / std::max(1, width()));
-        for (int y = 0; y < height(); y += band) painter.drawPixmap(QPoint(0, y), background_, QRect(0, y, width(), band));
+        ForEachBand(rect(), 1, 1, [&](const QRect& band) { painter.drawPixmap(band.topLeft(), background_, band); });
         return;
     }
     if (tiled_.isNull()) tiled_ = MirroredTile(picture_);
