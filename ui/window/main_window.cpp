@@ -281,11 +281,9 @@ void MainWindow::Recorded(std::string_view line, Action action) {
     if (!recording_) return;
     recording_->Event(at, line);
     // A recording that could not go on is told once the game is over, not in the middle of play.
-    if (recording_->Failed() && !GameInProgress(game_)) {
-        if (const std::optional<QString> why = recording_->TakeFailure())
-            Tell(tr("The game is no longer being recorded: the recording ends at the last event it could hold.") +
-                 "\n\n" + *why);
-    }
+    if (!GameInProgress(game_) && recording_->TellingOfFailure())
+        Tell(tr("The game is no longer being recorded: the recording ends at the last event it could hold.") + "\n\n" +
+             recording_->Why());
 }
 
 void MainWindow::Tell(const QString& text) {

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "bands.h"
 #include "fonts.h"
@@ -27,10 +28,21 @@ QPixmap MirroredTile(const QImage& picture) {
     return QPixmap::fromImage(tile);
 }
 
+// A picture the program lacks is a fault of its build: it is said on
+// standard error, and the window is drawn on the stage's dark ground instead.
+QImage PictureOrGround(const QString& name) {
+    Result<QImage> picture = Picture(name);
+    if (picture) return *picture;
+    std::fprintf(stderr, "vorlek: %s\n", picture.Reason().c_str());
+    QImage ground(1, 1, QImage::Format_RGB32);
+    ground.fill(QColor(0x10, 0x10, 0x18));  // the stage's ground
+    return ground;
+}
+
 }  // namespace
 
 TexturedWidget::TexturedWidget(const QString& picture, QWidget* parent)
-    : QWidget(parent), picture_(Picture(picture)) {
+    : QWidget(parent), picture_(PictureOrGround(picture)) {
     // Every pixel comes from the paint handlers; nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
