@@ -520,6 +520,51 @@ TEST(ScratchFolders, GoWhenTheProgramIsToldToEnd) {
     }
 }
 
+// A signal that comes just as a check's scratch folder appears, while the
+// check writes its table into it: the folder is on the list of those to
+// remove before anything can see it, and nothing is written into it once the
+// signal has come, so it is gone when the program has ended, every time.
+TEST(ScratchFolders, GoWhenTheSignalComesAsTheyAppear) {
+    const QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    {
+        std::ofstream game(folder / "game.vorlek", std::ios::binary);
+        game << "# recorded by vorlek 2.0\n#scores ";
+        for (int i = 0; i < 10; ++i) game << "22416e6e6f6e796d6f7573222c2230220d0a";  // "Anonymous","0"
+        game << "\nat 0\nrnd 0.36 0.5\nmenu mnuNew\nat 10\ntick\n";
+    }
+    const QString recording = QString::fromStdString((folder / "game.vorlek").string());
+    for (int run = 0; run < 60; ++run) {
+        SCOPED_TRACE(run);
+        const std::filesystem::path tmp = folder / ("tmp" + std::to_string(run));
+        std::filesystem::create_directory(tmp);
+        const auto scratch = [&] {
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(tmp)) names.push_back(entry.path().filename());
+            return names;
+        };
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", QString::fromStdString(tmp.string()));
+        program.setProcessEnvironment(environment);
+        program.start(VORLEK_SCRIPT_PROGRAM, {"--check", recording});
+        ASSERT_TRUE(program.waitForStarted());
+        const auto pid = static_cast<pid_t>(program.processId());
+        // Whether the program has ended: it is gone, or a zombie that QProcess has not reaped yet.
+        const auto ended = [pid] {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string line;
+            return !std::getline(stat, line) || line.substr(line.rfind(')') + 1).starts_with(" Z");
+        };
+        // As soon as it shows, or never, for a program that ended first.
+        while (scratch().empty() && !ended()) {
+        }
+        ::kill(pid, SIGHUP);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(scratch(), std::vector<std::string>{});
+    }
+}
+
 // The game's event lines of a script, without times, draws and comments.
 std::vector<std::string> Events(const std::string& script) {
     std::vector<std::string> events;

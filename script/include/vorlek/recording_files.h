@@ -127,8 +127,10 @@ void RemoveScratchLeftovers(std::string_view prefix);
 
 // From now on SIGHUP, SIGINT, SIGQUIT, SIGTERM and SIGPIPE (those the program
 // was not started to ignore) remove every scratch folder alive, then end the
-// process as the signal would; then onSignal, when given, runs instead of the
-// ending, on a thread of its own. No signal is blocked for it.
-void RemoveScratchOnSignals(void (*onSignal)() = nullptr);
+// process as the signal would. When onSignal is given, it runs instead of the
+// ending, on a thread of its own, with the signal, and a second such signal
+// ends the process at once. Once one has come no scratch folder is made or
+// written. No signal is blocked for it.
+void RemoveScratchOnSignals(void (*onSignal)(int signal) = nullptr);
 
 }  // namespace vorlek
