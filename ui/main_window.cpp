@@ -285,6 +285,10 @@ void MainWindow::TellReplayCut(const QString& note) {
     Tell(tr("The recorded game has been shown up to its last whole line: %1.").arg(note));
 }
 
+void MainWindow::TellReplayStopped(const QString& why) {
+    Tell(tr("The recorded game has been shown up to a line that cannot be replayed: %1.").arg(why));
+}
+
 void MainWindow::OnGravityTick() {
     Recorded("tick", [this] { Run([](Engine& engine) { engine.OnGravityTick(); }); });
 }

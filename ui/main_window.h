@@ -75,6 +75,8 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     const Replay* Watched() const { return replay_.get(); }
     // The recorded game shown has ended before its end: its last line is cut.
     void TellReplayCut(const QString& note) override;
+    // ... at a line that cannot be replayed: why, with the line's number.
+    void TellReplayStopped(const QString& why) override;
     void ReplayChanged() override;
     // What a print of the window's state shows now.
     std::string StateText() const;

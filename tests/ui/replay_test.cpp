@@ -346,6 +346,29 @@ TEST_F(WatchTest, ACutLastLineIsToldOnceEveryWholeLineHasBeenShown) {
     EXPECT_TRUE(box->text().contains("line 9 is cut short: the recording's end is missing")) << box->text().toStdString();
 }
 
+// A recording one draw past the most that may wait for the game: the check
+// of the file before the show cannot see it (only the game draws), so the
+// show stops at that line and says why and where, as vorlek-script --check
+// says it of the same file.
+TEST_F(WatchTest, ALineThatCannotBeReplayedIsToldWithItsNumberAndWhyAsTheCheckTellsIt) {
+    std::string events = "at 0\n";
+    for (int draw = 0; draw <= 1 << 20; ++draw) events += "rnd 0.5\n";
+    events += "menu mnuNew\n";
+    Watch(events);
+    const ProgramRun check = RunProgram(VORLEK_SCRIPT_PROGRAM, {"--check", dir_.filePath("watched.vorlek")});
+    const std::string prefix = "vorlek-script: ";
+    ASSERT_TRUE(check.err.starts_with(prefix + "line ")) << check.err;
+    const std::string why = check.err.substr(prefix.size(), check.err.find('\n') - prefix.size());
+    EXPECT_TRUE(why.starts_with("line " + std::to_string(3 + (1 << 20) + 1) + ": more than 1048576 draws wait"))
+        << why;
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Watched()->Finished(); }, 120000));
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = window_->findChild<QMessageBox*>()) != nullptr; }, 10000));
+    EXPECT_TRUE(box->text().contains(QString::fromStdString(why + "."))) << box->text().toStdString();
+    EXPECT_EQ(window_->Watched()->Status(), "Replay ended");
+}
+
 TEST_F(WatchTest, ThePlayerSteersTheShowsSpeedAndPauseAndSeesItsEnd) {
     // A game that waits a minute for its second step, and then ends its show.
     Watch("at 0\nrnd 0.36 0.5\nmenu mnuNew\nat 0\ntick\nat 60000\ntick\n");
