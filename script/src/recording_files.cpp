@@ -86,10 +86,12 @@ Result<FileHandle> OpenFolderSafely(const fs::path& folder) {
                 return Failure{(walked / name).string() +
                                ": a symbolic link that another user may have put or changed; not followed"};
             if (++links > kMostLinks) return Failure{(walked / name).string() + ": " + Said(ELOOP)};
-            std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
+            // A link's own size may say nothing of its target (the system's
+            // links in /proc give 0): room for the longest path there is.
+            std::string target(std::max<std::size_t>(static_cast<std::size_t>(status.st_size), PATH_MAX) + 1, '\0');
             const ssize_t size = ::readlinkat(at.Get(), name.c_str(), target.data(), target.size());
             if (size < 0 || static_cast<std::size_t>(size) >= target.size())
-                return Failure{(walked / name).string() + ": " + Said(size < 0 ? errno : EAGAIN)};
+                return Failure{(walked / name).string() + ": " + Said(size < 0 ? errno : ENAMETOOLONG)};
             target.resize(static_cast<std::size_t>(size));
             const fs::path leadsTo(target);
             std::vector<std::string> parts;
@@ -179,7 +181,9 @@ Result<RecordingFile> RecordingFile::Create(const fs::path& file, const std::vec
         if (!fd.Valid()) {
             return Failure{Said(errno)};
         }
-        return RecordingFile(std::move(folder), std::move(fd), name, "");
+        RecordingFile made(std::move(folder), std::move(fd), name, "");
+        made.made_ = true;
+        return made;
     }
     if (S_ISLNK(old.st_mode)) {
         return Failure{"a symbolic link; not followed"};
@@ -216,10 +220,20 @@ RecordingFile::RecordingFile(RecordingFile&& other) noexcept
       name_(std::move(other.name_)),
       temporary_(std::exchange(other.temporary_, {})),
       length_(other.length_),
+      made_(std::exchange(other.made_, false)),
       written_(std::move(other.written_)) {}
 
 RecordingFile::~RecordingFile() {
     if (!temporary_.empty() && folder_.Valid()) ::unlinkat(folder_.Get(), temporary_.c_str(), 0);
+    // A file made at the name that never had a byte written whole (its first
+    // write failed on a full disk) goes, so that a refused recording leaves
+    // nothing; only while the name still leads to it.
+    if (made_ && length_ == 0 && folder_.Valid() && file_.Valid()) {
+        struct stat mine {}, named {};
+        if (::fstat(file_.Get(), &mine) == 0 && ::fstatat(folder_.Get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(mine, named))
+            ::unlinkat(folder_.Get(), name_.c_str(), 0);
+    }
 }
 
 Result<void> RecordingFile::Write(std::string_view bytes, bool publish) {
