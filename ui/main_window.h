@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -183,6 +185,11 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     FirstFrame firstFrame_{*this};
     NewGameQuestion question_;
     bool keepFailureTold_ = false;
+    // How long after a menu closes the program's losing the keyboard may be
+    // the compositor's passing blip, and the check that it came back.
+    static constexpr std::chrono::milliseconds kMenuFocusBlip{300};
+    QElapsedTimer menuClosed_;
+    QTimer awayCheck_;
     std::unique_ptr<Gamepads> pads_;   // last: gone before the window it sends keys to
 };
 
