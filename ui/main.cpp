@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -188,6 +190,49 @@ void SayNoDisplay(QtMsgType type, const QMessageLogContext&, const QString& mess
     std::_Exit(1);
 }
 
+// A signal that asks the program to end (SIGTERM or SIGHUP, as a logout
+// sends them, SIGINT from a terminal) closes the window as its close box
+// does, so that it keeps its size, place and state as at Ctrl+Q; then the
+// program ends as the signal ends it. Before the window runs, and after, the
+// signal ends it at once. The watcher of signals calls this on its thread.
+std::mutex windowMutex;
+vorlek::ui::MainWindow* runningWindow = nullptr;  // while the event loop runs
+int endingSignal = 0;
+
+[[noreturn]] void EndAsTheSignalWould(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
+
+void CloseWindowOnSignal(int signal) {
+    const std::lock_guard guard(windowMutex);
+    if (runningWindow == nullptr) EndAsTheSignalWould(signal);
+    endingSignal = signal;
+    QMetaObject::invokeMethod(runningWindow, [window = runningWindow] { window->close(); }, Qt::QueuedConnection);
+}
+
+// Lets the window be closed by a signal while it lives.
+class WindowOnSignals {
+  public:
+    explicit WindowOnSignals(vorlek::ui::MainWindow& window) {
+        const std::lock_guard guard(windowMutex);
+        runningWindow = &window;
+    }
+    ~WindowOnSignals() {
+        const std::lock_guard guard(windowMutex);
+        runningWindow = nullptr;
+    }
+    WindowOnSignals(const WindowOnSignals&) = delete;
+    WindowOnSignals& operator=(const WindowOnSignals&) = delete;
+
+    // The signal that closed the window, if one did.
+    static int Signal() {
+        const std::lock_guard guard(windowMutex);
+        return endingSignal;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,7 +244,7 @@ int main(int argc, char** argv) {
     // A replay's scratch table goes with the program, on SIGINT and SIGTERM
     // too; those of replays that were killed go now.
     vorlek::RemoveScratchLeftovers("vorlek-replay");
-    vorlek::RemoveScratchOnSignals();
+    vorlek::RemoveScratchOnSignals(CloseWindowOnSignal);
     const vorlek::ScoreFiles table = TableOf(*options);
     std::optional<Prepared> prepared = Prepare(*options, table, status);
     if (!prepared) return status;
@@ -252,5 +297,11 @@ int main(int argc, char** argv) {
                         .arg(QFile::decodeName(options->replay->c_str())) +
                     "\n\n" + QString::fromStdString(prepared->replay.Reason()));
     }
-    return app.exec();
+    int ended = 0;
+    {
+        const WindowOnSignals closing(window);
+        ended = app.exec();
+    }
+    if (const int signal = WindowOnSignals::Signal(); signal != 0) EndAsTheSignalWould(signal);
+    return ended;
 }
