@@ -12,8 +12,8 @@ cd "$(dirname "$0")"
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           libsdl2-dev libpulse-dev fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev imagemagick
-               libxtst-dev libxdamage-dev fonts-dejavu-core desktop-file-utils appstream lintian dpkg-dev openbox x11-utils
-               pulseaudio pulseaudio-utils weston qt6-wayland xdotool python3 at-spi2-core python3-pyatspi dbus orca locales)
+               libxtst-dev libxdamage-dev libxrender-dev libxext-dev fonts-dejavu-core desktop-file-utils appstream lintian dpkg-dev openbox x11-utils
+               pulseaudio pulseaudio-utils weston kwin-wayland qt6-wayland xdotool python3 at-spi2-core python3-pyatspi dbus orca locales)
 
 install_missing() {
     local missing=()

@@ -481,6 +481,10 @@ Strg+Q beendet es.</translation>
             <numerusform>Gespeichert, Platz %n</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The recorded game has been shown up to a line that cannot be replayed: %1.</source>
+        <translation>Das aufgezeichnete Spiel wurde bis zu einer Zeile gezeigt, die sich nicht abspielen lässt: %1.</translation>
+    </message>
 </context>
 <context>
     <name>vorlek::ui::Replay</name>

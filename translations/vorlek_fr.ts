@@ -481,6 +481,10 @@ F11 l&apos;affiche en plein écran, Ctrl+Q la termine.</translation>
             <numerusform>Enregistré, %ne place</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The recorded game has been shown up to a line that cannot be replayed: %1.</source>
+        <translation>La partie enregistrée a été montrée jusqu&apos;à une ligne qui ne peut pas être rejouée : %1.</translation>
+    </message>
 </context>
 <context>
     <name>vorlek::ui::Replay</name>

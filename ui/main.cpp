@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,7 @@
 #include "vorlek/recording_files.h"
 #include "vorlek/script_interpreter.h"
 #include "scaling.h"
+#include "settings.h"
 #include "texts.h"
 
 namespace {
@@ -187,6 +190,49 @@ void SayNoDisplay(QtMsgType type, const QMessageLogContext&, const QString& mess
     std::_Exit(1);
 }
 
+// A signal that asks the program to end (SIGTERM or SIGHUP, as a logout
+// sends them, SIGINT from a terminal) closes the window as its close box
+// does, so that it keeps its size, place and state as at Ctrl+Q; then the
+// program ends as the signal ends it. Before the window runs, and after, the
+// signal ends it at once. The watcher of signals calls this on its thread.
+std::mutex windowMutex;
+vorlek::ui::MainWindow* runningWindow = nullptr;  // while the event loop runs
+int endingSignal = 0;
+
+[[noreturn]] void EndAsTheSignalWould(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
+
+void CloseWindowOnSignal(int signal) {
+    const std::lock_guard guard(windowMutex);
+    if (runningWindow == nullptr) EndAsTheSignalWould(signal);
+    endingSignal = signal;
+    QMetaObject::invokeMethod(runningWindow, [window = runningWindow] { window->close(); }, Qt::QueuedConnection);
+}
+
+// Lets the window be closed by a signal while it lives.
+class WindowOnSignals {
+  public:
+    explicit WindowOnSignals(vorlek::ui::MainWindow& window) {
+        const std::lock_guard guard(windowMutex);
+        runningWindow = &window;
+    }
+    ~WindowOnSignals() {
+        const std::lock_guard guard(windowMutex);
+        runningWindow = nullptr;
+    }
+    WindowOnSignals(const WindowOnSignals&) = delete;
+    WindowOnSignals& operator=(const WindowOnSignals&) = delete;
+
+    // The signal that closed the window, if one did.
+    static int Signal() {
+        const std::lock_guard guard(windowMutex);
+        return endingSignal;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,19 +244,25 @@ int main(int argc, char** argv) {
     // A replay's scratch table goes with the program, on SIGINT and SIGTERM
     // too; those of replays that were killed go now.
     vorlek::RemoveScratchLeftovers("vorlek-replay");
-    vorlek::RemoveScratchOnSignals();
+    vorlek::RemoveScratchOnSignals(CloseWindowOnSignal);
     const vorlek::ScoreFiles table = TableOf(*options);
     std::optional<Prepared> prepared = Prepare(*options, table, status);
     if (!prepared) return status;
 
     vorlek::ui::RoundScaleToWholePixels();
-    // Through shared memory, Qt's X11 back end waits for the server at every
-    // frame; the game's frames are a few cells each, and sent over the socket
-    // they cost a tenth less CPU and half the wakings in play, with the first
-    // frame as quick (BENCHMARKS.md). A user's own setting stands, and since
-    // Qt takes any value as "no shared memory", 0 is read as asking for it.
+    // Qt's X11 back end takes its way of sending frames once, at start-up.
+    // Over the socket, at the natural size, a step's few cells cost a tenth
+    // less CPU and half the wakings than through shared memory, which waits
+    // for the server at every frame. Enlarged, a step's cells are 4 to 25
+    // times the pixels: the X server spends a fifth less on them through
+    // shared memory, and over the socket Qt keeps a copy buffer of up to
+    // 16 MB besides the window's own pixels (BENCHMARKS.md). So shared memory
+    // is taken when the window opens full screen or maximised, as it was
+    // left. A user's own setting stands, and since Qt takes any value as "no
+    // shared memory", 0 is read as asking for it.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
-        qputenv("QT_XCB_NO_MITSHM", "1");
+        const vorlek::ui::Preferences kept = vorlek::ui::SettingsStore().Load();
+        if (!kept.fullScreen && !kept.maximised) qputenv("QT_XCB_NO_MITSHM", "1");
     } else if (qEnvironmentVariable("QT_XCB_NO_MITSHM") == "0") {
         qunsetenv("QT_XCB_NO_MITSHM");
     }
@@ -245,5 +297,11 @@ int main(int argc, char** argv) {
                         .arg(QFile::decodeName(options->replay->c_str())) +
                     "\n\n" + QString::fromStdString(prepared->replay.Reason()));
     }
-    return app.exec();
+    int ended = 0;
+    {
+        const WindowOnSignals closing(window);
+        ended = app.exec();
+    }
+    if (const int signal = WindowOnSignals::Signal(); signal != 0) EndAsTheSignalWould(signal);
+    return ended;
 }

@@ -13,10 +13,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -166,6 +170,210 @@ std::string WritersOnlyAcl(const fs::path& table) {
     return acl;
 }
 
+// --- the mark of a save ----------------------------------------------------------------
+
+// A save marks the table it writes with a user attribute, which only those
+// who may write a file can set: whoever may only read the table can neither
+// set a mark nor take one away, whatever locks they hold. The marks are
+// numbered, kSaveMark followed by 0, 1, 2...; the mark of the highest number
+// is the one that counts. A save takes the table by setting the mark after it,
+// which the system sets only where there is none (XATTR_CREATE), so that of
+// saves that try at once one alone has it; it may do so once the mark before
+// is free (its save has done) or its save no longer runs (it was killed). It
+// then takes the lower marks away, and when it is done writes "free" into its
+// own, which stays as the one that counts: one that counts is never taken
+// away, so that a save that read the marks long ago cannot take a number
+// whose mark has gone and seem to have the table beside another save.
+//
+// Whether a mark's save still runs: the mark names its process, with the
+// time it started, the system's boot and its process numbers' namespace.
+// Where a save sees the same boot and namespace, the process answers, and no
+// lock of a reader's can make an ended save seem alive. Elsewhere (another
+// machine sharing the folder, another namespace, a process hidden from
+// others) the read lock that a save holds on one byte past the table's end,
+// chosen by its token, answers, and a reader's lock over that byte could make
+// a killed save's mark seem alive while the lock is held.
+constexpr std::string_view kSaveMark = "user.vorlek.save-lock.";
+constexpr std::string_view kFree = "free";
+constexpr off_t kAliveFrom = off_t{1} << 61;
+constexpr std::uint64_t kAliveBytes = std::uint64_t{1} << 40;
+
+off_t AliveByte(std::uint64_t token) { return kAliveFrom + static_cast<off_t>(token % kAliveBytes); }
+
+std::string MarkName(std::uint64_t number) { return std::string(kSaveMark) + std::to_string(number); }
+
+std::uint64_t RandomBits() {
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) | device();
+}
+
+// 16 hex digits.
+std::string Hex(std::uint64_t bits) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (int shift = 60; shift >= 0; shift -= 4) hex += kHex[(bits >> shift) & 15];
+    return hex;
+}
+
+// Locks (F_RDLCK, F_WRLCK) or lets go of (F_UNLCK) length bytes from start,
+// for the open file; a length of 0 reaches past the file's end, however far.
+bool LockRange(int fd, short type, off_t start, off_t length) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = start;
+    range.l_len = length;
+    return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
+}
+
+// A lock of another open file that a write lock would meet: its kind and, for
+// a process's own lock (not an open file's, as a save's are), the process.
+struct LockMet {
+    short type = F_WRLCK;
+    pid_t pid = 0;
+};
+
+// None when nothing in the range would stop a write lock. A lock that cannot
+// be looked for counts as one met.
+std::optional<LockMet> LockIn(int fd, off_t start, off_t length) {
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = start;
+    range.l_len = length;
+    if (::fcntl(fd, F_OFD_GETLK, &range) != 0) return LockMet{};
+    if (range.l_type == F_UNLCK) return std::nullopt;
+    return LockMet{range.l_type, range.l_pid};
+}
+
+std::string ProcessText(long pid) { return pid > 0 ? "process " + std::to_string(pid) : std::string("a process"); }
+
+std::string FirstLine(const char* file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// When the process started, in clock ticks since the boot; none when it
+// cannot be seen.
+std::optional<unsigned long long> StartOf(long pid) {
+    const std::string stat = FirstLine(("/proc/" + std::to_string(pid) + "/stat").c_str());
+    // The name in parentheses may hold blanks; the start is the 20th field after it.
+    std::istringstream fields(stat.substr(std::min(stat.size(), stat.rfind(')') + 1)));
+    std::string field;
+    for (int i = 0; i < 19 && fields >> field; ++i) {
+    }
+    unsigned long long start = 0;
+    if (!(fields >> start)) return std::nullopt;
+    return start;
+}
+
+// This system's boot and this process's namespace of process numbers; empty
+// where /proc does not tell them.
+const std::string& Here() {
+    static const std::string here = [] {
+        std::error_code error;
+        const std::string names = fs::read_symlink("/proc/self/ns/pid", error).string();
+        const std::string boot = FirstLine("/proc/sys/kernel/random/boot_id");
+        return error || names.empty() || boot.empty() ? std::string() : names + '/' + boot;
+    }();
+    return here;
+}
+
+// The numbers of the table's marks, lowest first; none when the file
+// system keeps no user attributes or they cannot be listed.
+std::optional<std::vector<std::uint64_t>> MarkNumbers(int fd) {
+    std::string list;
+    for (;;) {
+        const ssize_t most = ::flistxattr(fd, nullptr, 0);
+        if (most < 0) return std::nullopt;
+        list.resize(static_cast<std::size_t>(most));
+        const ssize_t size = ::flistxattr(fd, list.data(), list.size());
+        if (size >= 0) {
+            list.resize(static_cast<std::size_t>(size));
+            break;
+        }
+        if (errno != ERANGE) return std::nullopt;  // ERANGE: more have been set since
+    }
+    std::vector<std::uint64_t> numbers;
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t end = std::min(list.find('\0', at), list.size());
+        const std::string_view name = std::string_view(list).substr(at, end - at);
+        at = end + 1;
+        if (!name.starts_with(kSaveMark)) continue;
+        const std::string_view digits = name.substr(kSaveMark.size());
+        std::uint64_t number = 0;
+        const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error == std::errc{} && last == digits.data() + digits.size()) numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// A mark as read: its number and bytes, and what they tell when they have
+// this program's form, "TOKEN PID START HERE" with TOKEN of 16 hex digits.
+struct Mark {
+    std::uint64_t number = 0;
+    std::string value;
+    std::optional<std::uint64_t> token;
+    long pid = 0;
+    unsigned long long start = 0;
+    std::string here;
+};
+
+std::string MarkValue(std::uint64_t token) {
+    const long pid = ::getpid();
+    return Hex(token) + ' ' + std::to_string(pid) + ' ' + std::to_string(StartOf(pid).value_or(0)) + ' ' + Here();
+}
+
+// The mark of that number; none when it is not there.
+std::optional<Mark> ReadMark(int fd, std::uint64_t number) {
+    char value[256];
+    const ssize_t size = ::fgetxattr(fd, MarkName(number).c_str(), value, sizeof value);
+    if (size < 0 && errno != ERANGE) return std::nullopt;
+    Mark mark;
+    mark.number = number;
+    if (size < 0) return mark;  // longer than any of this program's
+    mark.value.assign(value, static_cast<std::size_t>(size));
+    std::istringstream words(mark.value);
+    std::string token;
+    long pid = 0;
+    unsigned long long start = 0;
+    if (!(words >> token >> pid >> start) || token.size() != 16 || pid <= 0) return mark;
+    std::uint64_t bits = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), bits, 16);
+    if (error != std::errc{} || end != token.data() + token.size()) return mark;
+    mark.token = bits;
+    mark.pid = pid;
+    mark.start = start;
+    words >> mark.here;
+    return mark;
+}
+
+// What keeps a mark: its save, which still runs, or a lock on its byte, which
+// may be a reader's that keeps the mark of a save that has ended. None for a
+// mark that is free, that nothing keeps, or that is not of this program's form.
+struct Keeper {
+    bool save = false;  // the save's own process, or its lock
+    pid_t lockPid = 0;  // the process of a lock that is not a save's
+};
+
+std::optional<Keeper> KeeperOf(int fd, const Mark& mark) {
+    if (!mark.token) return std::nullopt;
+    if (!Here().empty() && mark.here == Here()) {
+        if (::kill(static_cast<pid_t>(mark.pid), 0) != 0 && errno == ESRCH) return std::nullopt;
+        if (const std::optional<unsigned long long> start = StartOf(mark.pid)) {
+            if (*start != mark.start) return std::nullopt;  // its number has gone to another process
+            return Keeper{true, 0};
+        }
+    }
+    const std::optional<LockMet> lock = LockIn(fd, AliveByte(*mark.token), 1);
+    if (!lock) return std::nullopt;
+    // A save's lock is an open file's, which names no process.
+    return lock->pid > 0 ? Keeper{false, lock->pid} : Keeper{true, 0};
+}
+
 // Whether the name in folder still is the file open as fd.
 bool StillAtName(int folder, const std::string& name, int fd) {
     struct stat atName {}, open {};
@@ -173,20 +381,27 @@ bool StillAtName(int folder, const std::string& name, int fd) {
            atName.st_ino == open.st_ino && atName.st_dev == open.st_dev;
 }
 
-// Holds the table's lock while a save reads and writes it, so that two
-// programs' saves come one after the other, and so that nobody who may not
-// write the table can hold up those who may. Every save takes it the same way:
-// - First the lock file beside the table, which only those who may write the
-//   table can open, so that readers cannot hold it. It is made by the save that
-//   takes it and taken away by it when done; a save that finds the name taken
-//   away or given to a new file tries again, as the lock has changed hands.
-// - Then a lock on the table itself: a read lock for a save that holds the
-//   lock file (one that readers' own locks do not stop), and a write lock,
-//   which only a writer can take, for a save that cannot use the lock file:
-//   the folder is not the player's to write (a group's table or one shared by
-//   an ACL, in root's folder), or another user put something at its name. No
-//   save of either kind shares the table with a save of the other.
-// Waiting ends only when one other save keeps the lock past the patience: a
+// Holds the table while a save reads and writes it, so that two programs'
+// saves come one after the other, and so that nobody who may only read the
+// table can hold up those who may write it. Every save takes it the same way:
+// - First the lock file beside the table, where the save may make one: only
+//   those who may write the table can open it, so readers cannot hold it. It
+//   is made by the save that takes it and taken away by it when done; a save
+//   that finds the name taken away or given to a new file tries again, as the
+//   lock has changed hands. It keeps the saves apart before there is a table.
+// - Then the table's mark (above), which every save that may write the table
+//   can set, whoever holds the folder: a group's table or one shared by an
+//   ACL in root's folder, or one whose lock file's name another user has taken.
+// - On a file system that keeps no user attributes (ramfs), a lock on the
+//   table itself instead: a read lock for a save that holds the lock file,
+//   and a write lock for one that cannot use it, or that cannot set the mark
+//   for another reason. No save of one kind shares the table with one of
+//   another: a write lock meets a marked save's lock on its byte. A program
+//   that may only read the table can hold such a write lock up with a read
+//   lock of its own, and no lock the system has is one that only writers can
+//   take; two saves writing one file at once could leave it in pieces, so the
+//   save waits all the same and, past the patience, fails saying what holds it.
+// Waiting ends only when one other save keeps the table past the patience: a
 // queue of saves that each finish in time is waited for.
 class TableLock {
   public:
@@ -203,6 +418,7 @@ class TableLock {
         TakeTable(file);
     }
     ~TableLock() {
+        if (table_lock_.valid()) FreeMark(table_lock_.get());
         // The file goes before the lock does, so that whoever locks it next
         // finds it gone and makes a new one.
         if (lock_.valid() && StillAtName(folder_.get(), name_, lock_.get())) ::unlinkat(folder_.get(), name_.c_str(), 0);
@@ -215,25 +431,28 @@ class TableLock {
     int folder() const { return folder_.get(); }
 
   private:
+    using Clock = std::chrono::steady_clock;
+
     static std::string HeldTooLong(const fs::path& file) {
-        return Reason(file, "the table is locked by another program's save, which has held it for more than 2 s; "
-                            "nothing saved");
+        return Reason(file, "another save of the table holds its lock file " + LockName(file.filename().string()) +
+                                ", and has held it for more than 2 s; nothing saved");
     }
 
     // Holds the lock file, or finds that it cannot serve; false on failure.
     bool TakeLockFile(const fs::path& file) {
-        auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+        auto giveUp = Clock::now() + kLockPatience;
         for (;;) {
             if (!lock_.valid()) {
                 bool usable = true;
                 lock_ = Open(usable);
+                if (!taken_) return false;
                 if (!usable) return true;
             }
             if (lock_.valid()) {
                 if (::flock(lock_.get(), LOCK_EX | LOCK_NB) == 0) {
                     if (StillAtName(folder_.get(), name_, lock_.get())) return true;
                     lock_ = Descriptor();  // the save before let go of it and took its file away
-                    giveUp = std::chrono::steady_clock::now() + kLockPatience;
+                    giveUp = Clock::now() + kLockPatience;
                     continue;
                 }
                 if (errno != EWOULDBLOCK && errno != EINTR) {
@@ -242,11 +461,11 @@ class TableLock {
                 }
                 if (!StillAtName(folder_.get(), name_, lock_.get())) {
                     lock_ = Descriptor();  // handed on meanwhile: the queue moves
-                    giveUp = std::chrono::steady_clock::now() + kLockPatience;
+                    giveUp = Clock::now() + kLockPatience;
                     continue;
                 }
             }
-            if (std::chrono::steady_clock::now() >= giveUp) {
+            if (Clock::now() >= giveUp) {
                 taken_ = Failure{HeldTooLong(file)};
                 lock_ = Descriptor();
                 return false;
@@ -255,40 +474,156 @@ class TableLock {
         }
     }
 
-    // Holds the table's own lock; a table that is not there or that this save
-    // cannot open is left to the save, which says why.
+    // Holds the table by its mark, or by a lock where it takes no mark; a
+    // table that is not there or that this save cannot open for writing is
+    // left to the save, which says why.
     void TakeTable(const fs::path& file) {
-        const bool write = !lock_.valid();
-        auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+        auto giveUp = Clock::now() + kLockPatience;
         for (;;) {
-            Descriptor table(::openat(folder_.get(), table_.c_str(),
-                                      (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-            if (!table.valid()) return;
-            struct flock range {};
-            range.l_type = write ? F_WRLCK : F_RDLCK;
-            range.l_whence = SEEK_SET;
-            if (::fcntl(table.get(), F_OFD_SETLK, &range) == 0) {
-                if (StillAtName(folder_.get(), table_, table.get())) {
-                    table_lock_ = std::move(table);
-                    return;
-                }
-                giveUp = std::chrono::steady_clock::now() + kLockPatience;  // replaced meanwhile: the new one
-                continue;
+            Descriptor table(::openat(folder_.get(), table_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            struct stat status {};
+            if (!table.valid() || ::fstat(table.get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+            switch (SetMark(table.get(), file, giveUp)) {
+                case Marking::Marked: break;
+                case Marking::Refused: return;
+                case Marking::NoMarks:
+                    if (!LockTable(table.get(), !lock_.valid(), file, giveUp)) return;
+                    break;
+                case Marking::Failed:
+                    if (!LockTable(table.get(), true, file, giveUp)) return;
+                    break;
             }
-            if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
-                // A file system without such locks: the lock file serves alone.
-                if (!write) return;
-                taken_ = Failure{
-                    Reason(file, std::string("cannot lock the table: ") + std::strerror(errno) + "; nothing saved")};
+            if (StillAtName(folder_.get(), table_, table.get())) {
+                table_lock_ = std::move(table);
                 return;
             }
-            if (std::chrono::steady_clock::now() >= giveUp) {
-                taken_ = Failure{HeldTooLong(file)};
-                lock_ = Descriptor();
-                return;
+            FreeMark(table.get());
+            giveUp = Clock::now() + kLockPatience;  // replaced meanwhile: the new one
+        }
+    }
+
+    enum class Marking {
+        Marked,   // this save has the mark
+        NoMarks,  // the file system keeps no user attributes
+        Failed,   // the mark cannot be set for another reason
+        Refused,  // another's mark stayed past the patience: taken_ says why
+    };
+
+    Marking SetMark(int fd, const fs::path& file, Clock::time_point& giveUp) {
+        const std::uint64_t token = RandomBits();
+        // The lock first, so that the mark is never without it.
+        while (!LockRange(fd, F_RDLCK, AliveByte(token), 1)) {
+            // Only a write lock on the whole table stops it: a save that takes no mark.
+            if (errno != EAGAIN && errno != EACCES && errno != EINTR) return Marking::NoMarks;
+            if (Clock::now() >= giveUp) {
+                taken_ = Failure{LockHeld(file, fd, true)};
+                return Marking::Refused;
             }
             std::this_thread::sleep_for(kLockRetry);
         }
+        const auto letGo = [&](Marking marking) {
+            LockRange(fd, F_UNLCK, AliveByte(token), 1);
+            return marking;
+        };
+        const std::string value = MarkValue(token);
+        std::optional<std::uint64_t> waitingFor;
+        for (;;) {
+            // Marks that change under this save at every look, past the patience.
+            if (Clock::now() >= giveUp + kLockPatience) {
+                taken_ = Failure{Reason(file, "other saves kept changing the table's marks; nothing saved")};
+                return letGo(Marking::Refused);
+            }
+            const std::optional<std::vector<std::uint64_t>> numbers = MarkNumbers(fd);
+            if (!numbers) return letGo(errno == ENOTSUP || errno == EOPNOTSUPP ? Marking::NoMarks : Marking::Failed);
+            std::uint64_t next = 0;
+            if (!numbers->empty()) {
+                const std::optional<Mark> last = ReadMark(fd, numbers->back());
+                if (!last) continue;  // changed since it was listed
+                std::optional<Keeper> keeper;
+                if (last->value != kFree) keeper = KeeperOf(fd, *last);
+                if (keeper) {
+                    if (waitingFor != last->number) {
+                        waitingFor = last->number;  // another save has it now: the queue moves
+                        giveUp = Clock::now() + kLockPatience;
+                    }
+                    if (Clock::now() >= giveUp) {
+                        taken_ = Failure{MarkHeld(file, *last, *keeper)};
+                        return letGo(Marking::Refused);
+                    }
+                    std::this_thread::sleep_for(kLockRetry);
+                    continue;
+                }
+                next = last->number + 1;
+            }
+            const std::string name = MarkName(next);
+            if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), XATTR_CREATE) != 0) {
+                if (errno == EEXIST) continue;  // another save has taken that number
+                return letGo(errno == ENOTSUP || errno == EOPNOTSUPP ? Marking::NoMarks : Marking::Failed);
+            }
+            // A save that read the marks before a higher one was set may set
+            // a lower one that has been taken away: that one does not count.
+            const std::optional<std::vector<std::uint64_t>> now = MarkNumbers(fd);
+            if (!now || now->back() != next) {
+                ::fremovexattr(fd, name.c_str());
+                if (!now) return letGo(Marking::Failed);
+                continue;
+            }
+            for (const std::uint64_t lower : *now)
+                if (lower < next) ::fremovexattr(fd, MarkName(lower).c_str());
+            mark_ = {next, value};
+            return Marking::Marked;
+        }
+    }
+
+    // Frees this save's mark on the file open as fd, where it has one.
+    void FreeMark(int fd) {
+        if (!mark_) return;
+        const std::optional<Mark> now = ReadMark(fd, mark_->first);
+        if (now && now->value == mark_->second)
+            ::fsetxattr(fd, MarkName(mark_->first).c_str(), kFree.data(), kFree.size(), XATTR_REPLACE);
+        mark_.reset();
+    }
+
+    static std::string MarkHeld(const fs::path& file, const Mark& mark, const Keeper& keeper) {
+        const std::string marker = ProcessText(mark.pid);
+        if (keeper.save)
+            return Reason(file, "the table is being saved by another game (" + marker +
+                                    "), which has held it for more than 2 s; nothing saved");
+        return Reason(file, "the table bears the mark of a save (" + marker + ") that a lock of " +
+                                ProcessText(keeper.lockPid) + " on the table has kept for more than 2 s; nothing saved");
+    }
+
+    // Locks the whole table, for writing or for reading, waiting within the
+    // patience; false, with taken_ saying why, when it cannot.
+    bool LockTable(int fd, bool write, const fs::path& file, Clock::time_point& giveUp) {
+        for (;;) {
+            if (LockRange(fd, write ? F_WRLCK : F_RDLCK, 0, 0)) return true;
+            if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+                // A file system without such locks: the lock file serves alone.
+                if (!write) return true;
+                taken_ = Failure{
+                    Reason(file, std::string("cannot lock the table: ") + std::strerror(errno) + "; nothing saved")};
+                return false;
+            }
+            if (Clock::now() >= giveUp) {
+                taken_ = Failure{LockHeld(file, fd, write)};
+                return false;
+            }
+            std::this_thread::sleep_for(kLockRetry);
+        }
+    }
+
+    // What keeps a lock on the whole table from this save.
+    static std::string LockHeld(const fs::path& file, int fd, bool write) {
+        const std::optional<LockMet> met = LockIn(fd, 0, 0);
+        const std::string holder = met && met->pid > 0 ? " (" + ProcessText(met->pid) + ")" : std::string();
+        if (write && met && met->type == F_RDLCK)
+            return Reason(file, "a program that reads the table" + holder +
+                                    " has held a read lock on it for more than 2 s, and on this file system no "
+                                    "save can shut out other saves but by a write lock, which a read lock holds "
+                                    "up; nothing saved");
+        return Reason(file, "another program" + holder +
+                                " has held a write lock on the table for more than 2 s; nothing saved");
     }
 
     // The lock file at the name, made if there is none; an invalid descriptor
@@ -337,9 +672,22 @@ class TableLock {
             if (::fchown(fd.get(), static_cast<uid_t>(-1), table.st_gid) != 0) {
                 // Not one of the user's groups: the group then has no say in the table either way.
             }
-            ::fchmod(fd.get(), mode);  // the user's umask may have taken some of it away
+            // The user's umask may have taken some of the mode away. A lock
+            // file that the table's other writers cannot open would keep
+            // their saves waiting in vain: it goes, and the save says why.
             const std::string acl = WritersOnlyAcl(file_);
-            if (!acl.empty()) ::fsetxattr(fd.get(), kAccessAcl, acl.data(), acl.size(), 0);
+            const char* failed = ::fchmod(fd.get(), mode) != 0 ? "mode"
+                                 : !acl.empty() && ::fsetxattr(fd.get(), kAccessAcl, acl.data(), acl.size(), 0) != 0
+                                     ? "ACL"
+                                     : nullptr;
+            if (failed != nullptr) {
+                const int error = errno;
+                ::unlinkat(folder, name_.c_str(), 0);
+                taken_ = Failure{Reason(file_, "the save's lock file " + name_ + " cannot be given the table's " +
+                                                   failed + ": " + std::strerror(error) + "; nothing saved")};
+                usable = false;
+                return Descriptor();
+            }
         }
         return fd;
     }
@@ -349,7 +697,8 @@ class TableLock {
     std::string name_;
     std::string table_;       // its name in the folder
     Descriptor lock_;         // held while valid; closing it lets the lock go
-    Descriptor table_lock_;   // the table, locked while valid
+    Descriptor table_lock_;   // the table, marked or locked while valid
+    std::optional<std::pair<std::uint64_t, std::string>> mark_;  // this save's mark's number and value, while it has one
     Result<void> taken_;
 };
 
@@ -428,8 +777,9 @@ bool AttributeNames(int fd, std::vector<std::string>& names) {
     return true;
 }
 
-// Attributes that the system's security module sets on every new file itself.
-bool SetBySystem(const std::string& name) { return name.starts_with("security."); }
+// Attributes that the system's security module sets on every new file
+// itself, and the mark of the save that writes it, which is the old file's.
+bool NotCopied(const std::string& name) { return name.starts_with("security.") || name.starts_with(kSaveMark); }
 
 // Gives the new file the old one's extended attributes, its ACL among them,
 // and no others; false when that cannot be done.
@@ -437,11 +787,11 @@ bool CopyAttributes(int from, int to) {
     std::vector<std::string> names, present;
     if (!AttributeNames(from, names) || !AttributeNames(to, present)) return false;
     for (const std::string& name : present)
-        if (!SetBySystem(name) && std::find(names.begin(), names.end(), name) == names.end() &&
+        if (!NotCopied(name) && std::find(names.begin(), names.end(), name) == names.end() &&
             ::fremovexattr(to, name.c_str()) != 0)
             return false;
     for (const std::string& name : names) {
-        if (SetBySystem(name)) continue;
+        if (NotCopied(name)) continue;
         const ssize_t size = ::fgetxattr(from, name.c_str(), nullptr, 0);
         if (size < 0) return false;
         std::string value(static_cast<std::size_t>(size), '\0');
@@ -474,23 +824,45 @@ bool WriteAllAt(int fd, std::string_view bytes) {
 }
 
 // While it lives, a write past the file size limit fails with EFBIG instead
-// of ending the program then and there, with a table half written; the signal
-// comes as the program has it once the table is whole again.
+// of ending the program then and there, with a table half written. The save
+// that met the limit fails with that reason, and the signal that the write
+// raised is then spent: let through, it would end the program all the same.
+// (A limit lowered while the save runs, by prlimit, is met so; one lower than
+// the new table from the start is refused before anything is written.)
 class SizeSignalHeld {
   public:
     SizeSignalHeld() {
-        sigset_t size;
-        sigemptyset(&size);
-        sigaddset(&size, SIGXFSZ);
-        ::pthread_sigmask(SIG_BLOCK, &size, &before_);
+        sigemptyset(&size_);
+        sigaddset(&size_, SIGXFSZ);
+        ::pthread_sigmask(SIG_BLOCK, &size_, &before_);
+        sigset_t pending;
+        waitingBefore_ = ::sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
     }
-    ~SizeSignalHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    ~SizeSignalHeld() {
+        sigset_t pending;
+        if (!waitingBefore_ && ::sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1) {
+            const timespec now{};
+            ::sigtimedwait(&size_, nullptr, &now);
+        }
+        ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
     SizeSignalHeld(const SizeSignalHeld&) = delete;
     SizeSignalHeld& operator=(const SizeSignalHeld&) = delete;
 
   private:
+    sigset_t size_;
     sigset_t before_;
+    bool waitingBefore_ = false;
 };
+
+// Refuses a table that the file size limit would cut, before a byte of it is written.
+Result<void> FitsSizeLimit(const fs::path& file, std::string_view bytes) {
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes.size() > limit.rlim_cur)
+        return Failure{Reason(file, "the new table is larger than the file size limit of " +
+                                        std::to_string(limit.rlim_cur) + " bytes; nothing saved")};
+    return {};
+}
 
 bool ReadAllAt(int fd, std::string& bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
@@ -509,10 +881,9 @@ bool WriteWhole(int fd, std::string_view bytes) {
 // Writes bytes over the table's own file: for a table that a new file could
 // not stand in for without losing its owner or who else may use it, or in a
 // folder the player may not write. The lock keeps other saves out while it is
-// done. Whatever fails on the way, the table ends whole: a table the file
-// size limit would cut is refused, the room the new bytes need is taken before
-// any is written, and should a write still fail half way, the old bytes, kept
-// for that, are written back.
+// done. Whatever fails on the way, the table ends whole: the room the new
+// bytes need is taken before any is written, and should a write still fail
+// half way, the old bytes, kept for that, are written back.
 Result<void> RewriteInPlace(int folder, const fs::path& file, const struct stat& old, std::string_view bytes) {
     Descriptor fd(::openat(folder, file.filename().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) return Failure{Reason(file, errno)};
@@ -524,10 +895,6 @@ Result<void> RewriteInPlace(int folder, const fs::path& file, const struct stat&
         return Failure{Reason(file, "the table is larger than 1 MiB and was read only in part; not replaced")};
     std::string before(static_cast<std::size_t>(now.st_size), '\0');
     if (!ReadAllAt(fd.get(), before)) return Failure{Reason(file, errno == 0 ? EIO : errno)};
-    rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes.size() > limit.rlim_cur)
-        return Failure{Reason(file, "the new table is larger than the file size limit of " +
-                                        std::to_string(limit.rlim_cur) + " bytes; nothing saved")};
     const SizeSignalHeld held;
     if (bytes.size() > before.size() &&
         ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP &&
@@ -562,6 +929,7 @@ Result<void> ReplaceFile(const TableLock& lock, const fs::path& file, std::strin
     // What lies beyond the part that is read would be lost.
     if (exists && static_cast<std::uintmax_t>(old.st_size) > kMaxFileBytes)
         return Failure{Reason(file, "the table is larger than 1 MiB and was read only in part; not replaced")};
+    VORLEK_TRY(FitsSizeLimit(file, bytes));
     RemoveLeftovers(folder, table);
 
     Descriptor oldFd;
@@ -718,13 +1086,6 @@ fs::path ProgramFolder() {
     return error ? fs::path(".") : program.parent_path();
 }
 
-std::string RandomHex() {
-    std::random_device device;
-    const std::uint64_t bits = (std::uint64_t{device()} << 32) | device();
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (int shift = 60; shift >= 0; shift -= 4) hex += kHex[(bits >> shift) & 15];
-    return hex;
-}
+std::string RandomHex() { return Hex(RandomBits()); }
 
 }  // namespace vorlek

@@ -86,10 +86,12 @@ Result<FileHandle> OpenFolderSafely(const fs::path& folder) {
                 return Failure{(walked / name).string() +
                                ": a symbolic link that another user may have put or changed; not followed"};
             if (++links > kMostLinks) return Failure{(walked / name).string() + ": " + Said(ELOOP)};
-            std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
+            // A link's own size may say nothing of its target (the system's
+            // links in /proc give 0): room for the longest path there is.
+            std::string target(std::max<std::size_t>(static_cast<std::size_t>(status.st_size), PATH_MAX) + 1, '\0');
             const ssize_t size = ::readlinkat(at.Get(), name.c_str(), target.data(), target.size());
             if (size < 0 || static_cast<std::size_t>(size) >= target.size())
-                return Failure{(walked / name).string() + ": " + Said(size < 0 ? errno : EAGAIN)};
+                return Failure{(walked / name).string() + ": " + Said(size < 0 ? errno : ENAMETOOLONG)};
             target.resize(static_cast<std::size_t>(size));
             const fs::path leadsTo(target);
             std::vector<std::string> parts;
@@ -179,7 +181,9 @@ Result<RecordingFile> RecordingFile::Create(const fs::path& file, const std::vec
         if (!fd.Valid()) {
             return Failure{Said(errno)};
         }
-        return RecordingFile(std::move(folder), std::move(fd), name, "");
+        RecordingFile made(std::move(folder), std::move(fd), name, "");
+        made.made_ = true;
+        return made;
     }
     if (S_ISLNK(old.st_mode)) {
         return Failure{"a symbolic link; not followed"};
@@ -216,10 +220,20 @@ RecordingFile::RecordingFile(RecordingFile&& other) noexcept
       name_(std::move(other.name_)),
       temporary_(std::exchange(other.temporary_, {})),
       length_(other.length_),
+      made_(std::exchange(other.made_, false)),
       written_(std::move(other.written_)) {}
 
 RecordingFile::~RecordingFile() {
     if (!temporary_.empty() && folder_.Valid()) ::unlinkat(folder_.Get(), temporary_.c_str(), 0);
+    // A file made at the name that never had a byte written whole (its first
+    // write failed on a full disk) goes, so that a refused recording leaves
+    // nothing; only while the name still leads to it.
+    if (made_ && length_ == 0 && folder_.Valid() && file_.Valid()) {
+        struct stat mine {}, named {};
+        if (::fstat(file_.Get(), &mine) == 0 && ::fstatat(folder_.Get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(mine, named))
+            ::unlinkat(folder_.Get(), name_.c_str(), 0);
+    }
 }
 
 Result<void> RecordingFile::Write(std::string_view bytes, bool publish) {
@@ -332,12 +346,16 @@ Result<void> RecordingSource::Rewind() {
 
 namespace {
 
-// The scratch folders alive, for the signal watcher to remove.
+// The scratch folders alive, for the signal watcher to remove. A folder is
+// made, and written into, only while the list is held, and once an ending
+// signal has come none is: the watcher never removes a folder that is not on
+// the list yet, or one that the program is writing into.
 std::mutex scratchMutex;
 std::vector<fs::path>& LiveScratch() {
     static std::vector<fs::path> folders;
     return folders;
 }
+bool ending = false;  // an ending signal has come; held with scratchMutex
 
 bool UsableFolder(const fs::path& folder) {
     struct stat status {};
@@ -377,6 +395,8 @@ fs::path TemporaryFolder() {
 }
 
 Result<ScratchFolder> ScratchFolder::Make(std::string_view prefix) {
+    const std::lock_guard guard(scratchMutex);
+    if (ending) return Failure{"the program is ending: no scratch folder is made"};
     std::string why;
     for (const fs::path& base : TemporaryFolders()) {
         std::string name = (base / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
@@ -388,21 +408,16 @@ Result<ScratchFolder> ScratchFolder::Make(std::string_view prefix) {
         // that the folder is in use, whatever process number it sees.
         FileHandle lock(::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (lock.Valid()) ::flock(lock.Get(), LOCK_EX | LOCK_NB);
+        LiveScratch().push_back(name);
         return ScratchFolder(name, std::move(lock));
     }
     return Failure{why};
 }
 
-ScratchFolder::ScratchFolder(fs::path path, FileHandle lock) : path_(std::move(path)), lock_(std::move(lock)) {
-    const std::lock_guard guard(scratchMutex);
-    LiveScratch().push_back(path_);
-}
+ScratchFolder::ScratchFolder(fs::path path, FileHandle lock) : path_(std::move(path)), lock_(std::move(lock)) {}
 
 ScratchFolder::ScratchFolder(ScratchFolder&& other) noexcept
-    : path_(std::exchange(other.path_, {})), lock_(std::move(other.lock_)) {
-    const std::lock_guard guard(scratchMutex);
-    std::replace(LiveScratch().begin(), LiveScratch().end(), other.path_, path_);
-}
+    : path_(std::exchange(other.path_, {})), lock_(std::move(other.lock_)) {}
 
 ScratchFolder::~ScratchFolder() {
     if (path_.empty()) return;
@@ -415,6 +430,8 @@ ScratchFolder::~ScratchFolder() {
 Result<fs::path> ScratchFolder::Table(std::string_view bytes) const {
     const fs::path table = path_ / "Scores.sys";
     if (bytes.empty()) return table;
+    const std::lock_guard guard(scratchMutex);
+    if (ending) return Failure{table.string() + ": the program is ending: the scratch score file is not written"};
     std::ofstream file(table, std::ios::binary);
     if (!file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush())
         return Failure{table.string() + ": the scratch score file cannot be written"};
@@ -449,7 +466,7 @@ void RemoveScratchLeftovers(std::string_view prefix) {
     }
 }
 
-void RemoveScratchOnSignals(void (*onSignal)()) {
+void RemoveScratchOnSignals(void (*onSignal)(int signal)) {
     // A handler that only tells a thread of its own, which may do what a
     // handler may not. No signal is blocked meanwhile, so the processes the
     // program starts begin with none blocked, and their own ways of ending.
@@ -462,14 +479,29 @@ void RemoveScratchOnSignals(void (*onSignal)()) {
             }
             {
                 const std::lock_guard guard(scratchMutex);
+                ending = true;
+                // A save of the program's into a scratch table may still put
+                // a file in the folder as it goes: it is taken again.
                 for (const fs::path& folder : LiveScratch()) {
-                    std::error_code ignored;
-                    fs::remove_all(folder, ignored);
+                    for (int attempt = 0; attempt < 100; ++attempt) {
+                        std::error_code error;
+                        fs::remove_all(folder, error);
+                        if (!error || !fs::exists(fs::symlink_status(folder, error))) break;
+                    }
                 }
             }
-            if (onSignal != nullptr) return onSignal();
-            // Ends as the signal would have ended it.
             const int signal = byte;
+            if (onSignal != nullptr) {
+                // A second signal ends the program at once, should the first
+                // one's ending not come.
+                for (const int ending : kEndingSignals) {
+                    struct sigaction now {};
+                    if (::sigaction(ending, nullptr, &now) == 0 && now.sa_handler == TellWatcher)
+                        ::signal(ending, SIG_DFL);
+                }
+                return onSignal(signal);
+            }
+            // Ends as the signal would have ended it.
             ::signal(signal, SIG_DFL);
             ::raise(signal);
             std::_Exit(128 + signal);

@@ -81,18 +81,33 @@ std::string RecordText(const Game& game) {
            " Score=" + std::to_string(game.score) + '\n';
 }
 
+// A text of the table as the print shows it. Whoever may write a shared
+// table may put control bytes in its names and scores, which would colour,
+// ring or rewrite the terminal a print goes to, or break a recording's state
+// lines: each is a blank here, as it is in the window. A tab, which only moves
+// the cursor to its next stop, and the characters U+0080 to U+009F, which the
+// print has always given as the two bytes of their UTF-8 and no byte of which
+// is a control, are printed as they are, as the outputs that scripts were
+// written against hold them; the window and a screen reader get those as
+// blanks too. The file keeps its bytes.
+std::string Shown(std::string text) {
+    for (char& c : text)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) c = ' ';
+    return text;
+}
+
 std::string TableText(const HighScoreTable& table) {
     const std::string window(script::kHighScoreWindow);
     if (!table.Shown()) return window + " closed\n";
     std::string text = window + " open EntryPending=" + Flag(table.EntryPending()) +
                        " EntryRank=" + std::to_string(table.EntryRank()) + '\n';
     for (const Place place : Place::All()) {
-        const std::string name = table.NameShown(place) ? '"' + table.NameText(place) + '"' : "(hidden)";
-        text += RowNumber(place.Number()) + ' ' + name + " \"" + table.ScoreText(place) + "\"\n";
+        const std::string name = table.NameShown(place) ? '"' + Shown(table.NameText(place)) + '"' : "(hidden)";
+        text += RowNumber(place.Number()) + ' ' + name + " \"" + Shown(table.ScoreText(place)) + "\"\n";
     }
     text += std::string(script::kNameBox);
     if (table.NameBoxShown()) {
-        text += " row " + std::to_string(table.NameBoxRow()) + " \"" + table.NameBoxText() + "\"\n";
+        text += " row " + std::to_string(table.NameBoxRow()) + " \"" + Shown(table.NameBoxText()) + "\"\n";
     } else {
         text += " hidden\n";
     }

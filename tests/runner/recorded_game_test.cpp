@@ -258,6 +258,10 @@ TEST_F(RecordingFileTest, RefusesLinksOtherFilesThanTheUsersAndTheFilesTheGameRe
     EXPECT_FALSE(Create(folder_.Path() / ""));
     EXPECT_FALSE(Create(folder_ / "no folder" / "game"));
     EXPECT_EQ(reason_, "No such file or directory");
+    // The system's links in /proc, whose own size says 0, are read whole:
+    // standard output's is refused as the link it is.
+    EXPECT_FALSE(Create("/proc/self/fd/1"));
+    EXPECT_EQ(reason_, "a symbolic link; not followed");
 
     if (::geteuid() == 0) {
         // Another user's file in a folder the user may write.
@@ -425,6 +429,31 @@ TEST_F(RecordingFileTest, AFullDiskEndsTheFileAtItsLastWholeWrite) {
     bool endMissing = true;
     EXPECT_EQ(Checked(file, endMissing), "");
     EXPECT_FALSE(endMissing);
+}
+
+// On a disk with no room left, a recording of a new name is refused at its
+// first lines and leaves no empty file; an old recording stays as it was.
+TEST_F(RecordingFileTest, ARecordingRefusedOnAFullDiskLeavesNoFile) {
+    if (!testing::CanActAsOthers()) GTEST_SKIP() << "needs root to mount a small disk";
+    const auto disk = folder_ / "disk";
+    const testing::SmallDisk small(disk, "size=64k,mode=0755");
+    if (!small.Mounted()) GTEST_SKIP() << small.Failure();
+    testing::WriteFile(disk / "old.vorlek", "old game");
+    testing::FillDisk(disk / "filler");
+    for (const char* name : {"new.vorlek", "old.vorlek"}) {
+        {
+            std::optional<RecordingFile> recording = Create(disk / name);
+            ASSERT_TRUE(recording) << name << ": " << reason_;
+            const Result<void> written = recording->Write(kTop, false);
+            ASSERT_FALSE(written) << name;
+            EXPECT_EQ(written.Reason(), "No space left on device") << name;
+        }
+        EXPECT_EQ(testing::ReadFile(disk / "old.vorlek"), "old game") << name;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(disk)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"filler", "old.vorlek"}));
 }
 
 // A recorded game: the start of a game of squares, one of them taking a

@@ -284,8 +284,9 @@ TEST(SaveScores, FailsWhenTheFileCannotBeReplaced) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Scores.sys"});
 }
 
-// A write that stops half way (here: the file size limit) leaves the old file whole.
-TEST(SaveScores, AFailedWriteLeavesThePreviousFileWhole) {
+// A table that the file size limit would cut is refused before a byte of it
+// is written, with that reason, and the old file stays whole.
+TEST(SaveScores, ATableTheSizeLimitWouldCutIsRefusedAndThePreviousFileStaysWhole) {
     TempFolder folder;
     const std::string before = Records(10);
     WriteFile(folder / "Scores.sys", before);
@@ -301,7 +302,8 @@ TEST(SaveScores, AFailedWriteLeavesThePreviousFileWhole) {
     std::signal(SIGXFSZ, oldHandler);
 
     ASSERT_FALSE(failure);
-    EXPECT_EQ(failure.Reason(), (folder / "Scores.sys").string() + ": File too large");
+    EXPECT_EQ(failure.Reason(), (folder / "Scores.sys").string() +
+                                    ": the new table is larger than the file size limit of 20 bytes; nothing saved");
     EXPECT_EQ(ReadFile(folder / "Scores.sys"), before);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Scores.sys"});
 }

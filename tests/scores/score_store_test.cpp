@@ -295,7 +295,8 @@ TEST_F(ScoreStoreTest, ASaveWaitsForAnotherSaveThatKeepsTheLockAtMostTwoSeconds)
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     ASSERT_FALSE(failure);
-    EXPECT_NE(failure.Reason().find("locked by another program's save, which has held it for more than 2 s"),
+    EXPECT_NE(failure.Reason().find("another save of the table holds its lock file .Scores.sys.vorlek-lock, and has "
+                                    "held it for more than 2 s"),
               std::string::npos)
         << failure.Reason();
     EXPECT_LT(waited, 30s) << "the save gives up rather than waiting for good";
@@ -341,20 +342,50 @@ TEST_F(ScoreStoreTest, LocksThatReadersCanTakeDoNotHoldUpASave) {
     ::alarm(0);
 }
 
-// Kills a save half way, while it holds the table's lock: the write of its
-// new file goes past the file size limit.
+// Whether the process has file open.
+bool HasOpen(pid_t process, const fs::path& file) {
+    std::error_code error;
+    const fs::path wanted = fs::canonical(file, error);
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error))
+        if (fs::read_symlink(entry.path(), error) == wanted) return true;
+    return false;
+}
+
+// Kills a save half way, while it holds the lock file: the save waits for the
+// table, which this process holds by a write lock on the whole of it (as a
+// save that cannot set the table's mark would), and is killed once it has the
+// table open, after its lock file is made.
 void KillASaveHalfWay(const fs::path& file) {
+    const int table = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(table, 0);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(table, F_OFD_SETLK, &whole), 0);
+    int started[2];
+    ASSERT_EQ(::pipe(started), 0);
     const pid_t saver = ::fork();
     if (saver == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
-        const rlimit tiny{1, 1};
-        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        // Without the test's own descriptor of the table, so that only the save's is seen.
+        ::close(table);
+        ::close(started[0]);
+        ::close(started[1]);
         static_cast<void>(SaveScores(file, Table("Killed")));
         ::_exit(0);
     }
+    ::close(started[1]);
+    char byte;
+    ASSERT_EQ(::read(started[0], &byte, 1), 0) << "the save has begun";
+    ::close(started[0]);
+    bool waiting = false;
+    for (const auto end = std::chrono::steady_clock::now() + 60s; !waiting && std::chrono::steady_clock::now() < end;)
+        waiting = HasOpen(saver, file);
+    ::kill(saver, SIGKILL);
     int status = 0;
     ::waitpid(saver, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+    ::close(table);
+    ASSERT_TRUE(waiting) << "the save never opened the table";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "ended before it was killed: status " << status;
 }
 
 // The lock a save holds is a file only those who may write the table can

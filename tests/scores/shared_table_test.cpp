@@ -1,9 +1,10 @@
 // A table shared between users, and saves that fail half way: players of a
-// group or of an ACL save a table in a folder they cannot write, a file that
-// another user plants beside it holds nobody up, and a full disk or the file
-// size limit leaves the table whole on every path a save takes. Each case is
-// real: other users are child processes that have become them, the full disk
-// is a tmpfs of 64 KiB. They need root, as CI has.
+// group or of an ACL save a table in a folder they cannot write, neither a
+// file that another user plants beside it nor a lock of somebody who may only
+// read it holds anybody up, and a full disk or the file size limit leaves the
+// table whole on every path a save takes. Each case is real: other users are
+// child processes that have become them, the full disk is a tmpfs of 64 KiB,
+// a file system without user attributes a ramfs. They need root, as CI has.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -15,6 +16,9 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,7 @@ namespace fs = std::filesystem;
 
 const Person kAlice{4501, 4500, {4500}};
 const Person kBob{4502, 4502, {}};
+const Person kCarol{4504, 4504, {}};  // may only read the tables
 constexpr gid_t kNotAlicesGroup = 4999;
 
 // Ten rows that make a table of 4091 bytes, one page of the small disk, and
@@ -73,6 +78,84 @@ std::string AccessAcl(const fs::path& file) {
     const ssize_t size = ::getxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size());
     acl.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
     return acl;
+}
+
+// The ways somebody who may only read a file can lock it.
+enum class ReadersLock {
+    Posix,     // a read lock of the process on the whole file (lockf, Python's fcntl.lockf)
+    OpenFile,  // a read lock of the open file on the whole file
+    Flock,     // flock, which takes an exclusive lock on a file open for reading too
+};
+
+const char* NameOf(ReadersLock kind) {
+    switch (kind) {
+        case ReadersLock::Posix: return "a process's read lock";
+        case ReadersLock::OpenFile: return "an open file's read lock";
+        case ReadersLock::Flock: return "flock";
+    }
+    return "";
+}
+
+// A process of who that holds the file open for reading, locked, for as long
+// as the object lives.
+class LockingReader {
+  public:
+    LockingReader(const Person& who, const fs::path& file, ReadersLock kind) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            const int fd = Become(who) ? ::open(file.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+            const char held = fd >= 0 && Lock(fd, kind) ? '1' : '0';
+            if (::write(ready[1], &held, 1) != 1) ::_exit(1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char held = '0';
+        holds_ = pid_ > 0 && ::read(ready[0], &held, 1) == 1 && held == '1';
+        ::close(ready[0]);
+    }
+    ~LockingReader() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    LockingReader(const LockingReader&) = delete;
+    LockingReader& operator=(const LockingReader&) = delete;
+
+    bool Holds() const { return holds_; }
+    pid_t Pid() const { return pid_; }
+
+  private:
+    static bool Lock(int fd, ReadersLock kind) {
+        if (kind == ReadersLock::Flock) return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        struct flock whole {};
+        whole.l_type = F_RDLCK;
+        whole.l_whence = SEEK_SET;
+        return ::fcntl(fd, kind == ReadersLock::Posix ? F_SETLK : F_OFD_SETLK, &whole) == 0;
+    }
+
+    pid_t pid_ = -1;
+    bool holds_ = false;
+};
+
+// Whether the folder's file system keeps user attributes, as the mark a save
+// sets on the table is one.
+bool KeepsUserAttributes(const fs::path& folder) {
+    const fs::path probe = folder / "probe";
+    WriteFile(probe, "");
+    const bool keeps = ::setxattr(probe.c_str(), "user.vorlek-test", "1", 1, 0) == 0;
+    fs::remove(probe);
+    return keeps;
+}
+
+// A folder of root's that players may not write, as the README shares a table in.
+fs::path RootsFolder(const fs::path& folder) {
+    const fs::path games = folder / "games";
+    fs::create_directories(games);
+    ::chmod(games.c_str(), 0755);
+    return games;
 }
 
 class SharedTableTest : public ::testing::Test {
@@ -190,62 +273,253 @@ TEST_F(SharedTableTest, PlayersSaveATableTheyMayWriteInAFolderTheyMayNot) {
     }
 }
 
+// Somebody outside the table's group and ACL, who may only read it, locks it
+// in each way a reader can while a player saves: a group's or an ACL's table
+// in root's folder, which the save writes over in place; the player's own
+// table in the player's folder, which the save replaces; and a table whose
+// lock file's name the reader has taken first in a shared folder. No save
+// waits for the reader, and each keeps the table's owner, group and mode.
+TEST_F(SharedTableTest, NobodyWhoMayOnlyReadTheTableHoldsUpASave) {
+    if (!KeepsUserAttributes(folder.Path())) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
+    struct Case {
+        const char* what;
+        Person player;
+        std::function<fs::path()> table;  // sets it up, with the old rows; empty when it cannot
+    };
+    const auto tableIn = [](const fs::path& where, uid_t owner, gid_t group, mode_t mode) {
+        const fs::path table = where / "Scores.sys";
+        WriteFile(table, FormatScores(OldRows()));
+        return ::chown(table.c_str(), owner, group) == 0 && ::chmod(table.c_str(), mode) == 0 ? table : fs::path();
+    };
+    const Case cases[] = {
+        {"a group's table in root's folder", kAlice,
+         [&] { return tableIn(RootsFolder(folder.Path()), 0, kAlice.gid, 0664); }},
+        {"a table shared by its ACL in root's folder", kBob,
+         [&] {
+             const fs::path table = tableIn(RootsFolder(folder.Path()), 0, 0, 0644);
+             const std::string acl = AclWithWriter(kBob.uid);
+             return ::setxattr(table.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0 ? table
+                                                                                                       : fs::path();
+         }},
+        {"the player's own table in the player's folder", kAlice,
+         [&] {
+             const fs::path own = folder / "alice";
+             fs::create_directory(own);
+             return ::chown(own.c_str(), kAlice.uid, kAlice.gid) == 0 ? tableIn(own, kAlice.uid, kAlice.gid, 0644)
+                                                                      : fs::path();
+         }},
+        {"a table whose lock file's name the reader took", kAlice,
+         [&] {
+             const fs::path shared = folder / "shared";
+             fs::create_directory(shared);
+             const fs::path table = tableIn(shared, kAlice.uid, kAlice.gid, 0644);
+             const auto plant = [&] { return std::to_string(::close(::creat(SaveLockFile(table).c_str(), 0644))); };
+             return ::chmod(shared.c_str(), 01777) == 0 && As(kCarol, plant) == "0" ? table : fs::path();
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const ReadersLock kind : {ReadersLock::Posix, ReadersLock::OpenFile, ReadersLock::Flock}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + NameOf(kind));
+            const fs::path table = c.table();
+            ASSERT_FALSE(table.empty()) << "cannot set the table up: " << std::strerror(errno);
+            const struct stat before = StatusOf(table);
+            const LockingReader reader(kCarol, table, kind);
+            ASSERT_TRUE(reader.Holds());
+
+            EXPECT_EQ(As(c.player, [&] { return SaveTheEntry(table); }), "saved");
+            EXPECT_EQ(Holds(table), "the new table");
+            const struct stat after = StatusOf(table);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_EQ(after.st_gid, before.st_gid);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            fs::remove_all(table.parent_path());
+        }
+    }
+}
+
+// Saves a large table again and again as who, until killed.
+pid_t SaveForEver(const Person& who, const fs::path& table) {
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        if (!Become(who)) ::_exit(1);
+        ScoreRows rows;
+        for (int r = 0; r < kPlaces; ++r)
+            rows[static_cast<std::size_t>(r)] = {std::string(kMaxFieldLength, 'k'), std::to_string(900 - r)};
+        for (;;) static_cast<void>(SaveScores(table, rows));
+    }
+    return saver;
+}
+
+// Whether a save has marked the table and not freed its mark.
+bool Marked(const fs::path& table) {
+    std::string names(4096, '\0');
+    const ssize_t size = ::listxattr(table.c_str(), names.data(), names.size());
+    names.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const std::string name = names.c_str() + at;
+        if (!name.starts_with("user.vorlek.save-lock.")) continue;
+        char value[8];
+        if (::getxattr(table.c_str(), name.c_str(), value, sizeof value) != 4 || std::string(value, 4) != "free") return true;
+    }
+    return false;
+}
+
+// A player's save is killed while it has the group's table, and leaves its
+// mark on it. A reader's lock over the whole table keeps nothing: the next
+// save sees that the killed save's process is gone, clears the mark and saves.
+TEST_F(SharedTableTest, TheMarkOfAKilledSaveIsClearedWhateverAReaderLocks) {
+    if (!KeepsUserAttributes(folder.Path())) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
+    const fs::path table = RootsFolder(folder.Path()) / "Scores.sys";
+    WriteFile(table, FormatScores(OldRows()));
+    ASSERT_EQ(::chown(table.c_str(), 0, kAlice.gid), 0);
+    ASSERT_EQ(::chmod(table.c_str(), 0664), 0);
+    // Killed at once when it has the mark; again if it let go of the mark just before.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Marked(table) && std::chrono::steady_clock::now() < end) {
+        const pid_t saver = SaveForEver(kAlice, table);
+        while (!Marked(table) && std::chrono::steady_clock::now() < end) {
+        }
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+    }
+    ASSERT_TRUE(Marked(table)) << "no save was killed while it had the table";
+    const LockingReader reader(kCarol, table, ReadersLock::Posix);
+    ASSERT_TRUE(reader.Holds());
+
+    WriteFile(table, FormatScores(OldRows()));  // the killed saves' table, whole, back to the old rows
+    EXPECT_EQ(As(kAlice, [&] { return SaveTheEntry(table); }), "saved");
+    EXPECT_EQ(Holds(table), "the new table");
+    EXPECT_FALSE(Marked(table)) << "the save frees its own mark";
+}
+
+// On a file system without user attributes (a ramfs) no save can mark the
+// table, and no lock the system has is one that only the table's writers can
+// take. A save that writes over the table in place still shuts other saves
+// out, with a write lock, which a reader's read lock holds up: it waits the
+// patience and fails saying what holds the table, and the table stays whole.
+// Where the player may write the folder, the save's lock file keeps saves
+// apart, and the reader holds nothing up.
+TEST_F(SharedTableTest, WhereNoSaveCanMarkTheTableAReadersLockHoldsUpOnlyASaveInPlaceWhichSaysWhy) {
+    const fs::path ram = folder / "ram";
+    const SmallDisk disk(ram, "mode=0755", "ramfs");
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Failure();
+    ASSERT_FALSE(KeepsUserAttributes(ram));
+    struct Case {
+        const char* what;
+        uid_t owner;
+        mode_t mode;
+        bool held;  // the reader holds the save up
+    };
+    const Case cases[] = {
+        {"a group's table in root's folder", 0, 0664, true},
+        {"the player's own table in the player's folder", kAlice.uid, 0644, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chown(ram.c_str(), c.owner, kAlice.gid), 0);
+        const fs::path table = ram / "Scores.sys";
+        WriteFile(table, FormatScores(OldRows()));
+        ASSERT_EQ(::chown(table.c_str(), c.owner, kAlice.gid), 0);
+        ASSERT_EQ(::chmod(table.c_str(), c.mode), 0);
+        {
+            const LockingReader reader(kCarol, table, ReadersLock::Posix);
+            ASSERT_TRUE(reader.Holds());
+            const std::string said = As(kAlice, [&] { return SaveTheEntry(table); });
+            if (c.held) {
+                EXPECT_EQ(said, "failed: " + table.string() + ": a program that reads the table (process " +
+                                    std::to_string(reader.Pid()) +
+                                    ") has held a read lock on it for more than 2 s, and on this file system no save "
+                                    "can shut out other saves but by a write lock, which a read lock holds up; "
+                                    "nothing saved");
+                EXPECT_EQ(Holds(table), "the old table");
+            } else {
+                EXPECT_EQ(said, "saved");
+                EXPECT_EQ(Holds(table), "the new table");
+            }
+        }
+        fs::remove(table);
+    }
+}
+
 // Players of the group and root save one shared table all at once: each
-// waits its turn, whichever way it locks the table, and no entry is lost.
+// waits its turn, whichever way it holds the table, and no entry is lost:
+// where saves mark the table, and on a ramfs, where they lock it instead.
+// Where they mark it, players (whose saves all write over the one file, which
+// root's would replace) save too while somebody who may only read the table
+// holds a read lock on it all along.
 TEST_F(SharedTableTest, PlayersAndRootSavingAGroupsTableAtOnceKeepEveryEntry) {
     constexpr int kCopies = 16;
-    const fs::path games = folder / "games";
-    fs::create_directory(games);
-    ASSERT_EQ(::chmod(games.c_str(), 0755), 0);
-    const fs::path table = games / "Scores.sys";
-    ScoreRows fresh;
-    fresh.fill({"Anonymous", "0"});
-    WriteFile(table, FormatScores(fresh));
-    ASSERT_EQ(::chown(table.c_str(), 0, 4500), 0);
-    ASSERT_EQ(::chmod(table.c_str(), 0664), 0);
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    std::vector<pid_t> copies;
-    for (int copy = 0; copy < kCopies; ++copy) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(start[1]);
-            if (copy % 2 == 1) {
-                const gid_t groups[] = {4500};
-                const uid_t player = static_cast<uid_t>(4600 + copy);
-                if (::setgroups(1, groups) != 0 || ::setresgid(player, player, player) != 0 ||
-                    ::setresuid(player, player, player) != 0)
-                    ::_exit(3);
-            }
-            char byte;
-            if (::read(start[0], &byte, 1) != 0) ::_exit(3);  // all start when the pipe closes
-            const auto score = static_cast<std::int16_t>(100 + copy);
-            const Result<ScoreRows> saved = SaveEntry(table, fresh, {"C" + std::to_string(copy), std::to_string(score)}, score);
-            if (saved) ::_exit(0);
-            if (saved.Reason().find("no longer makes the ten best") != std::string::npos) ::_exit(1);
-            std::fprintf(stderr, "copy %d: %s\n", copy, saved.Reason().c_str());
-            ::_exit(2);
+    const fs::path ram = folder / "ram";
+    const SmallDisk disk(ram, "mode=0755", "ramfs");
+    struct Case {
+        const char* what;
+        fs::path where;
+        bool root;    // root saves every other copy
+        bool reader;  // a reader locks the table all along
+    };
+    std::vector<Case> cases;
+    if (KeepsUserAttributes(folder.Path())) {
+        cases.push_back({"marked, players and root", RootsFolder(folder.Path()), true, false});
+        cases.push_back({"marked, players, a reader's lock on the table", RootsFolder(folder.Path()), false, true});
+    }
+    if (disk.Mounted()) cases.push_back({"locked on a ramfs, players and root", ram, true, false});
+    if (cases.empty()) GTEST_SKIP() << "no user attributes in the scratch folder, and " << disk.Failure();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path table = c.where / "Scores.sys";
+        ScoreRows fresh;
+        fresh.fill({"Anonymous", "0"});
+        WriteFile(table, FormatScores(fresh));
+        ASSERT_EQ(::chown(table.c_str(), 0, 4500), 0);
+        ASSERT_EQ(::chmod(table.c_str(), 0664), 0);
+        std::optional<LockingReader> reader;
+        if (c.reader) {
+            reader.emplace(kCarol, table, ReadersLock::Posix);
+            ASSERT_TRUE(reader->Holds());
         }
-        copies.push_back(child);
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> copies;
+        for (int copy = 0; copy < kCopies; ++copy) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(start[1]);
+                if (copy % 2 == 1 || !c.root) {
+                    const uid_t player = static_cast<uid_t>(4600 + copy);
+                    if (!Become(Person{player, player, {4500}})) ::_exit(3);
+                }
+                char byte;
+                if (::read(start[0], &byte, 1) != 0) ::_exit(3);  // all start when the pipe closes
+                const auto score = static_cast<std::int16_t>(100 + copy);
+                const Result<ScoreRows> saved =
+                    SaveEntry(table, fresh, {"C" + std::to_string(copy), std::to_string(score)}, score);
+                if (saved) ::_exit(0);
+                if (saved.Reason().find("no longer makes the ten best") != std::string::npos) ::_exit(1);
+                std::fprintf(stderr, "copy %d: %s\n", copy, saved.Reason().c_str());
+                ::_exit(2);
+            }
+            copies.push_back(child);
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (const pid_t child : copies) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_NE(WEXITSTATUS(status), 2) << "a save failed for another reason than its score";
+            EXPECT_NE(WEXITSTATUS(status), 3);
+        }
+        ScoreRows rows = fresh;
+        ASSERT_TRUE(LoadScores(table, rows));
+        for (int r = 0; r < kPlaces; ++r) {
+            const int copy = kCopies - 1 - r;
+            EXPECT_EQ(rows[static_cast<std::size_t>(r)],
+                      (ScoreRow{"C" + std::to_string(copy), std::to_string(100 + copy)}))
+                << "place " << r + 1 << " of\n"
+                << ReadFile(table);
+        }
+        EXPECT_EQ(StatusOf(table).st_gid, 4500u);
     }
-    ::close(start[0]);
-    ::close(start[1]);
-    for (const pid_t child : copies) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_NE(WEXITSTATUS(status), 2) << "a save failed for another reason than its score";
-        EXPECT_NE(WEXITSTATUS(status), 3);
-    }
-    ScoreRows rows = fresh;
-    ASSERT_TRUE(LoadScores(table, rows));
-    for (int r = 0; r < kPlaces; ++r) {
-        const int copy = kCopies - 1 - r;
-        EXPECT_EQ(rows[static_cast<std::size_t>(r)], (ScoreRow{"C" + std::to_string(copy), std::to_string(100 + copy)}))
-            << "place " << r + 1 << " of\n"
-            << ReadFile(table);
-    }
-    EXPECT_EQ(StatusOf(table).st_gid, 4500u);
 }
 
 // In a shared folder with the sticky bit, another user puts something at the

@@ -29,6 +29,12 @@ struct Person {
     std::vector<gid_t> groups;  // the supplementary ones
 };
 
+// Makes this process who; false, with errno, when it cannot.
+inline bool Become(const Person& who) {
+    return ::setgroups(who.groups.size(), who.groups.data()) == 0 && ::setresgid(who.gid, who.gid, who.gid) == 0 &&
+           ::setresuid(who.uid, who.uid, who.uid) == 0;
+}
+
 // Runs what in a child process that has become who, and gives what it
 // returned, or how the child ended when it did not return.
 inline std::string As(const Person& who, const std::function<std::string()>& what) {
@@ -38,8 +44,7 @@ inline std::string As(const Person& who, const std::function<std::string()>& wha
     if (child == 0) {
         ::close(pipe[0]);
         std::string said;
-        if (::setgroups(who.groups.size(), who.groups.data()) != 0 || ::setresgid(who.gid, who.gid, who.gid) != 0 ||
-            ::setresuid(who.uid, who.uid, who.uid) != 0) {
+        if (!Become(who)) {
             said = std::string("cannot become the user: ") + std::strerror(errno);
         } else {
             said = what();
@@ -66,13 +71,15 @@ inline std::string As(const Person& who, const std::function<std::string()>& wha
     return said;
 }
 
-// A tmpfs of a few pages on a folder, for as long as the object lives.
+// A tmpfs of a few pages on a folder, or another file system kept in memory
+// (a ramfs, which keeps no user attributes), for as long as the object lives.
 class SmallDisk {
   public:
-    SmallDisk(const std::filesystem::path& folder, const std::string& options) : folder_(folder) {
+    SmallDisk(const std::filesystem::path& folder, const std::string& options, const char* type = "tmpfs")
+        : folder_(folder) {
         std::filesystem::create_directories(folder);
-        if (::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
-            failure_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+        if (::mount(type, folder.c_str(), type, MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+            failure_ = std::string("cannot mount a ") + type + ": " + std::strerror(errno);
     }
     ~SmallDisk() {
         if (failure_.empty()) ::umount2(folder_.c_str(), MNT_DETACH);

@@ -5,9 +5,11 @@ Run by accessibility.sh inside a session bus of its own, in an X server:
     accessibility.py PROGRAM XKEYS SCORES_FILE
 
 Reads the tree through pyatspi (names, roles, states, relations, access
-keys), listens for the events that a screen reader speaks while a game is
-played by keys (a new game, a pause, going on, the score's value, the game's
-end), and reads the Top 10 of the high-score window as a table.
+keys), reads the Top 10 of a table that somebody wrote with control
+characters, a name of a thousand characters and a score of eleven digits,
+listens for the events that a screen reader speaks while a game is played
+by keys (a new game, a pause, going on, the score's value, the game's end),
+and reads the Top 10 of the high-score window as a table.
 """
 import os
 import re
@@ -106,6 +108,16 @@ def app_named(name):
     return None
 
 
+# A table that whoever may write it filled with control characters (C0, DEL
+# and the C1 ones that Windows-1252 leaves undefined), a name of a thousand
+# characters and a score of eleven digits; its scores of 0 leave place 1 to
+# the game played below.
+rows = [(b"ctl\x01\x1b[31mRED\x07bell\x7f", b"0"), (b"c1\x81\x9d", b"0"), (b"W" * 1000, b"0")]
+rows += [(b"Anonymous", b"0")] * 6 + [(b"Ten", b"99999999999")]
+with open(SCORES, "wb") as table_file:
+    table_file.write(b"".join(b'"%s","%s"\r\n' % row for row in rows))
+CONTROLS = re.compile("[\x00-\x1f\x7f-\x9f]")
+
 # Listening from before the program starts, so that it sends these from the first.
 pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing", "object:state-changed:checked",
                                        "object:property-change:accessible-name",
@@ -152,6 +164,30 @@ try:
     titles = [bar.getChildAtIndex(i) for i in range(bar.childCount)]
     bindings = [title.queryAction().getKeyBinding(0) for title in titles]
     check(bindings == ["Alt+M", "Alt+O", "Alt+H", "Alt+A"], "the menus' access keys: %s" % bindings)
+
+    print("--- the Top 10 of a table with control characters and long texts", flush=True)
+    top_ten = find(bar, "menu item", "Top 10")
+    if check(top_ten is not None, "an item Top 10"):
+        top_ten.queryAction().doAction(0)
+        dialog = wait_for(lambda: find(app, "dialog", "Hight Score"))
+        table = find(dialog, "table") if dialog else None
+        if check(table is not None, "the Top 10 opens as a table"):
+            t = table.queryTable()
+            cells = [[t.getAccessibleAt(r, c) for c in range(3)] for r in range(10)]
+            check(not any(CONTROLS.search(cell.name + cell.description) for row in cells for cell in row),
+                  "no cell says a control character")
+            check(cells[0][1].name == "Name ctl  [31mRED bell ", "controls as blanks: [%s]" % cells[0][1].name)
+            check(cells[1][1].name == "Name c1  ", "C1 controls as blanks: [%s]" % cells[1][1].name)
+            long_name = cells[2][1]
+            check(long_name.name.startswith("Name WWW") and long_name.name.endswith("\u2026")
+                  and len(long_name.name) < 60, "a long name cut as the window cuts it: [%s]" % long_name.name)
+            check("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW" not in long_name.description,
+                  "and nothing more told of it: %d characters" % len(long_name.description))
+            long_score = cells[9][2].name
+            check(long_score.startswith("Score 999") and long_score.endswith("\u2026")
+                  and len(long_score) < len("Score 99999999999"), "a long score cut visibly: [%s]" % long_score)
+        subprocess.run([XKEYS, "close", "Hight Score"], check=True)
+        check(wait_for(lambda: find(app, "dialog", "Hight Score") is None), "the Top 10 closes")
 
     print("--- a game's events", flush=True)
     all_levels = find(bar, "radio button", "Game With All Levels")

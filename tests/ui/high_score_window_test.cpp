@@ -407,5 +407,73 @@ TEST_F(HighScoreWindowTest, ALongNameEndsInAnEllipsisWithTheWholeNameAsTooltip) 
     EXPECT_TRUE(window->NameLabel(2).toolTip().isEmpty());
 }
 
+// Control characters that whoever may write a shared table put into its
+// names and scores (C0, DEL, and the C1 ones, which Windows-1252 leaves
+// undefined), a name of a thousand characters and a score of eleven digits.
+// The window and the accessibility tree show the same texts, each control a
+// blank, and cut a long name or score where the window cuts it; the runner's
+// print (vorlek-script itself) sends no control byte to a terminal: each is
+// the window's blank, but a tab and the C1 characters, whose UTF-8 holds no
+// control byte, which the print has always given as they are. An entry saved
+// into the table keeps the other rows' bytes as they were.
+TEST_F(HighScoreWindowTest, ControlCharactersOfTheFileAreShownPrintedAndSpokenAsBlanksAndLongTextsAsCut) {
+    const std::string longName(1000, 'W');
+    // Place 5 scores just below the game that ends below, so that its entry moves it down.
+    const std::string below = std::to_string(vorlek::testing::ScoreAfter(1) - 1);
+    const std::vector<std::pair<std::string, std::string>> rows{
+        {"ctl\x01\x1b[31mRED\x07" "bell\x7f", "900"}, {"c1\x81\x8d\x8f\x90\x9d", "800"}, {longName, "700"},
+        {"Ten", "99999999999"}, {"Tab\there", below + "\x1b"}};
+    WriteFile(Records(rows));
+
+    const QString script = dir_.filePath("top10.script");
+    std::ofstream(script.toStdString()) << "menu mnuHT\nprint\n";
+    const ProgramRun print =
+        RunProgram(VORLEK_SCRIPT_PROGRAM, {"--scores", QString::fromStdString(ScoresFile().string()), script});
+    ASSERT_EQ(print.status, 0) << print.err;
+    for (const char c : print.out)
+        EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7f)
+            << "a control byte printed: " << int(c);
+    EXPECT_NE(print.out.find(" 1 \"ctl  [31mRED bell \" \"900\"\n"), std::string::npos) << print.out;
+    EXPECT_NE(print.out.find(" 5 \"Tab\there\" \"" + below + " \"\n"), std::string::npos) << print.out;
+
+    Trigger(MenuItem::TopTen);
+    HighScoreWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    const auto spoken = [](const QLabel& cell) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(&cell));
+        return std::pair{accessible->text(QAccessible::Name), accessible->text(QAccessible::Description)};
+    };
+    EXPECT_EQ(window->NameLabel(1).text(), "ctl  [31mRED bell ");
+    EXPECT_EQ(window->NameLabel(2).text(), "c1     ");
+    EXPECT_EQ(window->NameLabel(5).text(), "Tab here");
+    EXPECT_EQ(window->ScoreLabel(5).text(), QString::fromStdString(below + " "));
+    for (int r = 1; r <= 5; ++r) {
+        SCOPED_TRACE(r);
+        for (QLabel* cell : {&window->NameLabel(r), &window->ScoreLabel(r)}) {
+            const QString header = cell == &window->NameLabel(r) ? "Name " : "Score ";
+            EXPECT_EQ(spoken(*cell).first, header + cell->text()) << "spoken as shown";
+            EXPECT_EQ(spoken(*cell).second, "") << "nothing more";
+            EXPECT_LE(cell->fontMetrics().horizontalAdvance(cell->text()), cell->width()) << "fits its place";
+        }
+    }
+    // Cut where the window's place ends, and visibly so.
+    const QString name = window->NameLabel(3).text();
+    EXPECT_TRUE(name.startsWith("WWW") && name.endsWith(QString::fromUtf8("…"))) << name.toStdString();
+    const QString score = window->ScoreLabel(4).text();
+    EXPECT_TRUE(score.startsWith("999") && score.endsWith(QString::fromUtf8("…"))) << score.toStdString();
+    EXPECT_EQ(window->ScoreLabel(4).toolTip(), "99999999999");
+    window->close();
+
+    // An entry saved into the table: the rows it moves keep their bytes.
+    EndAGame();
+    ASSERT_NE(Window(), nullptr);
+    QTest::keyClicks(&Window()->NameBox(), "Eve");
+    QTest::keyClick(&Window()->NameBox(), Qt::Key_Return);
+    std::vector<std::pair<std::string, std::string>> after = rows;
+    after.insert(after.begin() + 4, {"Eve", kEndedGameScore});
+    after.resize(10, {"Anonymous", "0"});
+    EXPECT_EQ(FileBytes(), Records(after));
+}
+
 }  // namespace
 }  // namespace vorlek::ui::test

@@ -15,7 +15,7 @@ namespace {
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kGrid = 0xFF404040;
 
-QImage Background() { return Picture("background-main"); }
+QImage Background() { return *Picture("background-main"); }
 
 QPoint Cell(int column, int row) { return BoardCellOrigin(CellIndex(column, row)); }
 
@@ -180,13 +180,17 @@ TEST(Pictures, AreBuiltIntoTheProgramPixelForPixelAsDrawn) {
     for (const Expected& e : {Expected{"background-main", {290, 400}}, Expected{"background-about", {300, 160}},
                               Expected{"background-scores", {400, 400}}}) {
         SCOPED_TRACE(e.name);
-        const QImage built = Picture(e.name);
+        const Result<QImage> picture = Picture(e.name);
+        ASSERT_TRUE(picture) << picture.Reason();
+        const QImage built = *picture;
         ASSERT_EQ(built.size(), e.size);
         const QImage drawn =
             QImage(QString(VORLEK_ASSETS_DIR "/") + e.name + ".png").convertToFormat(QImage::Format_RGB32);
         EXPECT_TRUE(built == drawn) << "the built-in pixels differ from the picture in assets/";
     }
-    EXPECT_TRUE(Picture("no-such-picture").isNull());
+    const Result<QImage> missing = Picture("no-such-picture");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Reason(), "the picture no-such-picture is not built into the program");
     EXPECT_EQ(QImage(":/icon.png").size(), QSize(64, 64));
 }
 

@@ -346,6 +346,29 @@ TEST_F(WatchTest, ACutLastLineIsToldOnceEveryWholeLineHasBeenShown) {
     EXPECT_TRUE(box->text().contains("line 9 is cut short: the recording's end is missing")) << box->text().toStdString();
 }
 
+// A recording one draw past the most that may wait for the game: the check
+// of the file before the show cannot see it (only the game draws), so the
+// show stops at that line and says why and where, as vorlek-script --check
+// says it of the same file.
+TEST_F(WatchTest, ALineThatCannotBeReplayedIsToldWithItsNumberAndWhyAsTheCheckTellsIt) {
+    std::string events = "at 0\n";
+    for (int draw = 0; draw <= 1 << 20; ++draw) events += "rnd 0.5\n";
+    events += "menu mnuNew\n";
+    Watch(events);
+    const ProgramRun check = RunProgram(VORLEK_SCRIPT_PROGRAM, {"--check", dir_.filePath("watched.vorlek")});
+    const std::string prefix = "vorlek-script: ";
+    ASSERT_TRUE(check.err.starts_with(prefix + "line ")) << check.err;
+    const std::string why = check.err.substr(prefix.size(), check.err.find('\n') - prefix.size());
+    EXPECT_TRUE(why.starts_with("line " + std::to_string(3 + (1 << 20) + 1) + ": more than 1048576 draws wait"))
+        << why;
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Watched()->Finished(); }, 120000));
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = window_->findChild<QMessageBox*>()) != nullptr; }, 10000));
+    EXPECT_TRUE(box->text().contains(QString::fromStdString(why + "."))) << box->text().toStdString();
+    EXPECT_EQ(window_->Watched()->Status(), "Replay ended");
+}
+
 TEST_F(WatchTest, ThePlayerSteersTheShowsSpeedAndPauseAndSeesItsEnd) {
     // A game that waits a minute for its second step, and then ends its show.
     Watch("at 0\nrnd 0.36 0.5\nmenu mnuNew\nat 0\ntick\nat 60000\ntick\n");
@@ -517,6 +540,51 @@ TEST(ScratchFolders, GoWhenTheProgramIsToldToEnd) {
         ASSERT_TRUE(program.waitForFinished(60000));
         EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "ends as the signal ends it";
         EXPECT_EQ(scratch(), std::vector<std::string>{}) << c.program.toStdString();
+    }
+}
+
+// A signal that comes just as a check's scratch folder appears, while the
+// check writes its table into it: the folder is on the list of those to
+// remove before anything can see it, and nothing is written into it once the
+// signal has come, so it is gone when the program has ended, every time.
+TEST(ScratchFolders, GoWhenTheSignalComesAsTheyAppear) {
+    const QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    {
+        std::ofstream game(folder / "game.vorlek", std::ios::binary);
+        game << "# recorded by vorlek 2.0\n#scores ";
+        for (int i = 0; i < 10; ++i) game << "22416e6e6f6e796d6f7573222c2230220d0a";  // "Anonymous","0"
+        game << "\nat 0\nrnd 0.36 0.5\nmenu mnuNew\nat 10\ntick\n";
+    }
+    const QString recording = QString::fromStdString((folder / "game.vorlek").string());
+    for (int run = 0; run < 60; ++run) {
+        SCOPED_TRACE(run);
+        const std::filesystem::path tmp = folder / ("tmp" + std::to_string(run));
+        std::filesystem::create_directory(tmp);
+        const auto scratch = [&] {
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(tmp)) names.push_back(entry.path().filename());
+            return names;
+        };
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", QString::fromStdString(tmp.string()));
+        program.setProcessEnvironment(environment);
+        program.start(VORLEK_SCRIPT_PROGRAM, {"--check", recording});
+        ASSERT_TRUE(program.waitForStarted());
+        const auto pid = static_cast<pid_t>(program.processId());
+        // Whether the program has ended: it is gone, or a zombie that QProcess has not reaped yet.
+        const auto ended = [pid] {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string line;
+            return !std::getline(stat, line) || line.substr(line.rfind(')') + 1).starts_with(" Z");
+        };
+        // As soon as it shows, or never, for a program that ended first.
+        while (scratch().empty() && !ended()) {
+        }
+        ::kill(pid, SIGHUP);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(scratch(), std::vector<std::string>{});
     }
 }
 

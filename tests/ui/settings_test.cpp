@@ -24,9 +24,12 @@
 #include "vorlek/script_names.h"
 #include "program_files.h"
 #include "window_fixture.h"
+#include "other_users.h"
 
 namespace vorlek::ui::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 void Write(const QString& file, const QByteArray& bytes) {
     QFile out(file);
@@ -117,10 +120,35 @@ TEST(SettingsStore, AFileThatCannotBeReadOrWrittenCostsOnlyTheSettings) {
     const Result<void> saved = blocked.Save({MarksAfter({MenuItem::AllLevels}), false, true, "Ann", false, std::nullopt, std::nullopt});
     EXPECT_FALSE(saved);
     EXPECT_NE(saved.Reason().find("settings.ini"), std::string::npos) << saved.Reason();
+    // The folder's own reason, not the file's want of a folder.
+    EXPECT_NE(saved.Reason().find("its folder cannot be made: Not a directory"), std::string::npos) << saved.Reason();
     EXPECT_EQ(blocked.Load(), Preferences{});
     // A folder where the file should be.
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
     EXPECT_EQ(SettingsStore(dir.filePath("folder.ini")).Load(), Preferences{});
+}
+
+// XDG_CONFIG_HOME in another user's folder, where the player may make
+// nothing: the reason is the folder's, permission, said by a real user who
+// is not the folder's owner.
+TEST(SettingsStore, AConfigFolderInAnotherUsersFolderSaysWhyItCannotBeMade) {
+    if (!vorlek::testing::CanActAsOthers()) GTEST_SKIP() << vorlek::testing::kNeedsRoot;
+    QTemporaryDir dir;
+    const fs::path theirs = fs::path(dir.path().toStdString()) / "theirs";
+    fs::create_directory(theirs);
+    fs::permissions(theirs, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    // The scratch folder itself is 0700, root's: the player may pass through it.
+    fs::permissions(dir.path().toStdString(), fs::perms::others_exec, fs::perm_options::add);
+    const vorlek::testing::Person player{65534, 65534, {}};
+    const std::string said = vorlek::testing::As(player, [&] {
+        const SettingsStore store(QString::fromStdString((theirs / "config/vorlek/vorlek.ini").string()));
+        const Result<void> saved = store.Save(Preferences{});
+        return saved ? std::string("saved") : saved.Reason();
+    });
+    EXPECT_NE(said.find("vorlek.ini cannot be written: its folder cannot be made: Permission denied"), std::string::npos)
+        << said;
+    EXPECT_FALSE(fs::exists(theirs / "config"));
 }
 
 TEST(SettingsStore, TheUsersOwnFileIsInTheXdgConfigFolder) {

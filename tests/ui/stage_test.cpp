@@ -2,11 +2,14 @@
 // centred on a dark ground, in a window that grows, is maximised or fills the
 // screen (F11 or the menu item, Escape or F11 to leave), and opens next time
 // at the size and place it was left at where they still fit.
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
 
+#include "bands.h"
 #include "picture_stage.h"
 #include "window_fixture.h"
 
@@ -249,6 +252,106 @@ TEST(PictureStage, DrawsThePictureAtTheLargestWholeMultipleCentred) {
     EXPECT_EQ(QColor(shown.pixel(origin + QPoint(14, 21))), QColor(Qt::red));
     EXPECT_EQ(QColor(shown.pixel(origin + QPoint(18, 21))), QColor(Qt::red));
     EXPECT_NE(QColor(shown.pixel(origin - QPoint(1, 1))), QColor(Qt::red)) << "the ground, not the picture";
+}
+
+// The bands of an area cover it once, each of whole squares, within the
+// pixels and rows that Qt's raster engine keeps on the painting thread.
+TEST(Bands, CoverTheAreaOnceInWholeSquaresWithinTheLimits) {
+    struct Case {
+        QRect area;
+        int unit;
+        int scale;
+    };
+    const Case cases[] = {
+        {{0, 0, 290, 400}, 1, 1},        // the background at 1x
+        {{0, 0, 290, 400}, 1, 2},        // ... on a screen of twice the pixels
+        {{-3, 7, 3840, 135}, 1, 1},      // the ground above the picture in full screen at 4K
+        {{1195, 80, 1450, 2000}, 5, 1},  // the picture at 5x
+        {{40, 60, 95, 95}, 5, 1},        // one cell at 5x
+        {{0, 0, 1160, 1600}, 4, 2},      // the picture at 4x on a screen of twice the pixels
+        {{0, 0, 4060, 5600}, 14, 1},     // so large a multiple that a band is one square wide
+        {{0, 0, 300, 300}, 150, 1},      // squares larger than a band's pixels: one square each
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.area.width() << "x" << c.area.height() << " in squares of " << c.unit
+                                        << " at scale " << c.scale);
+        QRegion covered;
+        qint64 pixels = 0;
+        ForEachBand(c.area, c.unit, c.scale, [&](const QRect& band) {
+            EXPECT_TRUE(c.area.contains(band));
+            EXPECT_FALSE(covered.intersects(band)) << "bands overlap at " << band.x() << "," << band.y();
+            EXPECT_EQ((band.x() - c.area.x()) % c.unit, 0);
+            EXPECT_EQ((band.y() - c.area.y()) % c.unit, 0);
+            EXPECT_EQ(band.width() % c.unit, 0);
+            EXPECT_EQ(band.height() % c.unit, 0);
+            const int square = c.unit * c.scale;
+            const bool oneSquare = band.width() == c.unit && band.height() == c.unit;
+            if (!oneSquare) {
+                EXPECT_LE(band.width() * band.height() * c.scale * c.scale, kBandPixels);
+                EXPECT_LE(band.height() * c.scale, std::max(kBandRows, square));
+            }
+            covered += band;
+            pixels += qint64(band.width()) * band.height();
+        });
+        EXPECT_EQ(covered, QRegion(c.area));
+        EXPECT_EQ(pixels, qint64(c.area.width()) * c.area.height());
+    }
+}
+
+// The threads of this process that Qt's pool started (Qt names them so).
+int PooledThreads() {
+    int pooled = 0;
+    for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name("/proc/self/task/" + task + "/comm");
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)") ++pooled;
+    }
+    return pooled;
+}
+
+// Drawn whole at 2x and at 5x (full screen at 1920 x 1080 and 3840 x 2160),
+// the game's picture is each of its pixels as a square of n by n, and takes
+// no thread of Qt's pool, which would then wake at every step.
+TEST(PictureStage, DrawsTheEnlargedPictureExactlyOnThePaintingThreadAlone) {
+    ASSERT_TRUE(QDir("/proc/self/task").exists()) << "no /proc here to count threads in";
+    struct Case {
+        QSize stage;
+        int multiple;
+    };
+    for (const Case& c : {Case{{1920, 1055}, 2}, Case{{3840, 2135}, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.multiple << "x");
+        auto* view = new MainView;
+        PictureStage stage(view);
+        stage.resize(c.stage);
+        ASSERT_EQ(stage.Multiple(), c.multiple);
+        ASSERT_EQ(PooledThreads(), 0) << "a pooled thread before the stage drew anything";
+        // Into the format of a window's backing store, as the screen takes it:
+        // first two places apart, as a step repaints them (the painter then
+        // clipped to a region of several rectangles), then all of it.
+        QImage shown(stage.size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::green);
+        const QRect whole = stage.PictureRect();
+        const QRegion apart = QRegion(whole.adjusted(0, 0, -whole.width() / 2 - 1, 0)) +
+                              QRegion(whole.adjusted(whole.width() / 2 + 1, 0, 0, 0));
+        stage.render(&shown, apart.boundingRect().topLeft(), apart);
+        EXPECT_EQ(PooledThreads(), 0) << "after drawing two parts";
+        stage.render(&shown);
+        EXPECT_EQ(PooledThreads(), 0) << "after drawing all of it";
+
+        QImage picture(view->size(), QImage::Format_ARGB32_Premultiplied);
+        view->render(&picture);
+        const QPoint origin = stage.PictureRect().topLeft();
+        int wrong = 0;
+        QString first;
+        for (int y = 0; y < stage.PictureRect().height(); ++y)
+            for (int x = 0; x < stage.PictureRect().width(); ++x)
+                if (shown.pixel(origin + QPoint(x, y)) != picture.pixel(x / c.multiple, y / c.multiple) && wrong++ == 0)
+                    first = QString("%1,%2").arg(x).arg(y);
+        EXPECT_EQ(wrong, 0) << "pixels unlike the picture's, the first at " << first.toStdString();
+        // The ground is drawn around it, the same everywhere.
+        EXPECT_NE(QColor(shown.pixel(0, 0)), QColor(Qt::green));
+        EXPECT_EQ(shown.pixel(origin - QPoint(1, 1)), shown.pixel(0, 0));
+        EXPECT_EQ(shown.pixel(stage.PictureRect().bottomRight() + QPoint(1, 1)), shown.pixel(0, 0));
+    }
 }
 
 }  // namespace

@@ -188,8 +188,11 @@ class CellAccessible final : public QAccessibleWidget, public QAccessibleTableCe
 
     QAccessible::Role role() const override { return Place().row == 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
     // A place's cell says its column's header before its text, so that a row
-    // read out whole says what each of its numbers is.
+    // read out whole says what each of its numbers is. It says what the
+    // window shows, a name cut as the window cuts it: its tooltip, the whole
+    // of a long one, is no description of it.
     QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description) return widget()->accessibleDescription();
         if (t != QAccessible::Name) return QAccessibleWidget::text(t);
         const HighScoreWindow::CellPlace place = Place();
         const QString text = WholeText(*static_cast<QLabel*>(widget()));

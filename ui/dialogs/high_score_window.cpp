@@ -141,18 +141,29 @@ HighScoreWindow::HighScoreWindow(Events events, QWidget* owner)
     connect(okButton_, &QPushButton::clicked, this, [this] { events_.ok(); });
 }
 
+namespace {
+
+// A name or score of the table as its label shows it: whoever may write the
+// file may have put control characters there, which go as blanks, as they
+// do from a typed name, so that nothing the file holds reaches a screen
+// reader or a terminal as a control; a text longer than its place ends in an
+// ellipsis, and is whole in its tooltip. A screen reader reads what the label
+// shows, as the runner prints the same characters.
+void ShowCut(QLabel& label, const std::string& text) {
+    const QString plain = FromModel(ControlsAsBlanks(text));
+    const QString shown = label.fontMetrics().elidedText(plain, Qt::ElideRight, label.width());
+    label.setText(shown);
+    label.setToolTip(shown == plain ? QString() : plain);
+}
+
+}  // namespace
+
 void HighScoreWindow::Draw(const HighScoreTable& table) {
     for (const Place place : Place::All()) {
         const int r = place.Number();
-        // A name longer than its place ends in an ellipsis; the whole name is its tooltip.
-        const QString name = FromModel(table.NameText(place));
-        const QString shown = NameLabel(r).fontMetrics().elidedText(name, Qt::ElideRight, NameLabel(r).width());
-        NameLabel(r).setText(shown);
-        const QString whole = shown == name ? QString() : name;
-        NameLabel(r).setToolTip(whole);
-        if (NameLabel(r).accessibleName() != whole) NameLabel(r).setAccessibleName(whole);
+        ShowCut(NameLabel(r), table.NameText(place));
         NameLabel(r).setVisible(table.NameShown(place));
-        ScoreLabel(r).setText(FromModel(table.ScoreText(place)));
+        ShowCut(ScoreLabel(r), table.ScoreText(place));
     }
     if (const std::optional<Place> row = Place::Numbered(table.NameBoxRow())) {
         nameBox_->move(nameBox_->x(), RowTop(row->Number()));

@@ -180,7 +180,8 @@ Found Look(const fs::path& file) {
     Found found;
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return found;
+        // A file in place of one of its folders: there is no file there either.
+        if (errno == ENOENT || errno == ENOTDIR) return found;
         found.there = true;
         found.foreign = errno == ELOOP ? "a symbolic link, which is not followed" : std::strerror(errno);
         return found;
@@ -242,8 +243,11 @@ Result<void> SettingsStore::Save(const Preferences& preferences) const {
     const Found found = Look(file);
     if (found.foreign) return Failure{where + ": " + *found.foreign + "; it is left as it is"};
     if (found.there && found.bytes == Format(preferences)) return {};
+    // The folder's own reason, where it cannot be made, is the true one: the
+    // file then fails only for want of it.
     std::error_code error;
-    fs::create_directories(file.parent_path(), error);
+    if (fs::create_directories(file.parent_path(), error); error)
+        return Failure{where + " cannot be written: its folder cannot be made: " + error.message()};
     // A new file takes the old one's place whole, never written through a
     // link or over half the old.
     std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();

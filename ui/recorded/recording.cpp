@@ -41,13 +41,8 @@ QString Recording::Why() const {
 }
 
 void Recording::WarnOnFailure() {
-    if (!Failed() || std::exchange(warned_, true)) return;
+    if (Written() || std::exchange(warned_, true)) return;
     std::fprintf(stderr, "vorlek: the recording stopped at its last whole event: %s\n", Why().toLocal8Bit().constData());
-}
-
-std::optional<QString> Recording::TakeFailure() {
-    if (!Failed() || std::exchange(told_, true)) return std::nullopt;
-    return Why();
 }
 
 }  // namespace vorlek::ui

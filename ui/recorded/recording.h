@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -32,15 +33,18 @@ class Recording {
     // The window's state at its end; only the first call writes.
     void End(std::string_view stateText);
 
-    // Why the recording stopped being written, once, when it has: it ends at
-    // its last whole event.
-    bool Failed() const { return !recorder_->Written(); }
-    std::optional<QString> TakeFailure();
+    // Whether every event so far is written, or why the writing stopped: the
+    // recording then ends at its last whole event.
+    const Result<void>& Written() const { return recorder_->Written(); }
+    // The player hears of a stopped recording once: true the first time it is
+    // asked after the writing stopped.
+    bool TellingOfFailure() { return !Written() && !std::exchange(told_, true); }
+    // The file and why its writing stopped, for the player.
+    QString Why() const;
     const std::filesystem::path& File() const { return path_; }
 
   private:
     void WarnOnFailure();
-    QString Why() const;
     Recording(std::filesystem::path path, RecordingFile file, std::string_view scoreBytes);
 
     std::filesystem::path path_;

@@ -105,13 +105,19 @@ void Replay::RunDueEvents() {
             timer_.start(0);
             return;
         }
-        // A line that cannot be read or run ends the show as its end does.
+        // A line that cannot be read or run ends the show as its end does,
+        // and is told with its number and why. The file was checked before
+        // the show, but only the game itself draws what a line queues.
         const Result<RecordedGameReader::Step> step = reader_.Next(interpreter_);
         if (step && *step == RecordedGameReader::Step::Ran) continue;
         Mark();
         finished_ = true;
         stage_.ReplayChanged();
-        if (reader_.EndMissing()) stage_.TellReplayCut(QString::fromStdString(EndMissingNote(script_.source.LineNumber())));
+        if (!step) {
+            stage_.TellReplayStopped(QString::fromStdString(step.Reason()));
+        } else if (reader_.EndMissing()) {
+            stage_.TellReplayCut(QString::fromStdString(EndMissingNote(script_.source.LineNumber())));
+        }
     }
 }
 

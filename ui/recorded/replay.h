@@ -39,6 +39,9 @@ class ReplayStage {
     virtual void PressCloseBox() = 0;
     // The recorded game has been shown up to a cut last line.
     virtual void TellReplayCut(const QString& note) = 0;
+    // The recorded game has been shown up to a line that cannot be read or
+    // run: why, as "line N: reason", as vorlek-script --check says it.
+    virtual void TellReplayStopped(const QString& why) = 0;
     // What the show is doing has changed: its speed, a pause, its end.
     virtual void ReplayChanged() = 0;
 };

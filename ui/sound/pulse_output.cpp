@@ -6,7 +6,11 @@
 // which is what it gets. The player closes the connection when the cues
 // pause. Every wait for the server is bounded: one that does not answer in
 // time is taken to have stalled, and the output stops working.
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -60,7 +64,7 @@ class PulseOutput final : public SoundOutput {
     static void StreamChanged(pa_stream* stream, void* self);
     static void Drained(pa_stream* stream, int success, void* self);
     static void RanDry(pa_stream* stream, void* self);
-    static void PostedCue(pa_mainloop_api* api, pa_defer_event* event, void* self);
+    static void PostedCue(pa_mainloop_api* api, pa_io_event* event, int fd, pa_io_event_flags_t events, void* self);
     static void ServerInfo(pa_context* context, const pa_server_info* info, void* self);
 
     // With the loop locked: waits, unlocked meanwhile, until done() or the
@@ -86,16 +90,25 @@ class PulseOutput final : public SoundOutput {
     SoundClock::time_point answerDue_{};  // by when the server should have told either
     SoundClock::time_point soundingUntil_{};  // kept playing: when the last cue will have run out
     bool corked_ = true;
-    pa_defer_event* posting_ = nullptr;  // runs on the loop's thread to start posted_
-    const Samples* posted_ = nullptr;
+    // A cue posted from another thread is left in posted_ and the loop's
+    // thread woken through posting_, an eventfd the loop watches. The poster
+    // takes no lock of libpulse's: a poster that held the loop's lock to
+    // enable an event of the loop's own would wake the loop's thread while
+    // holding it, and that thread would sleep again on the lock, a second
+    // waking a cue (seen on about half the cues).
+    int posting_ = -1;
+    pa_io_event* postingWatch_ = nullptr;
     PcmFormat format_;
     bool infoReceived_ = false;
     bool stalled_ = false;
 
+    // Taken for what follows, never while taking the loop's lock.
     mutable std::mutex mutex_;
     std::condition_variable heard_;
     std::uint64_t heardCount_ = 0;  // what came from the server so far
     bool broken_ = false;
+    const Samples* posted_ = nullptr;  // to start on the loop's thread; null for none
+    bool takesPosts_ = false;          // the stream is there, and posting_ watched
 };
 
 PulseOutput::~PulseOutput() {
@@ -104,7 +117,7 @@ PulseOutput::~PulseOutput() {
         // Nothing here waits for the server: disconnecting only closes the socket.
         const Locked locked(*this);
         DropStream();
-        if (posting_ != nullptr) pa_.pa_threaded_mainloop_get_api(loop_)->defer_free(posting_);
+        if (postingWatch_ != nullptr) pa_.pa_threaded_mainloop_get_api(loop_)->io_free(postingWatch_);
         if (context_ != nullptr) {
             pa_.pa_context_set_state_callback(context_, nullptr, nullptr);
             pa_.pa_context_disconnect(context_);
@@ -113,6 +126,7 @@ PulseOutput::~PulseOutput() {
     }
     pa_.pa_threaded_mainloop_stop(loop_);
     pa_.pa_threaded_mainloop_free(loop_);
+    if (posting_ >= 0) close(posting_);
 }
 
 template <typename Done>
@@ -263,6 +277,11 @@ void PulseOutput::CancelDrain() {
 
 void PulseOutput::DropStream() {
     CancelDrain();
+    {
+        const std::lock_guard lock(mutex_);
+        takesPosts_ = false;
+        posted_ = nullptr;
+    }
     if (stream_ == nullptr) return;
     pa_.pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_.pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
@@ -274,12 +293,16 @@ void PulseOutput::DropStream() {
 bool PulseOutput::Start(const Samples& samples) {
     const Locked locked(*this);
     if (!Works() || !TakeStream()) return false;
-    if (posting_ == nullptr) {
+    if (postingWatch_ == nullptr) {
+        if (posting_ < 0) posting_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         pa_mainloop_api* api = pa_.pa_threaded_mainloop_get_api(loop_);
-        posting_ = api->defer_new(api, &PostedCue, this);
-        if (posting_ != nullptr) api->defer_enable(posting_, 0);
+        if (posting_ >= 0) postingWatch_ = api->io_new(api, posting_, PA_IO_EVENT_INPUT, &PostedCue, this);
     }
-    posted_ = nullptr;  // this cue replaces one posted and not yet started
+    {
+        const std::lock_guard lock(mutex_);
+        posted_ = nullptr;  // this cue replaces one posted and not yet started
+        takesPosts_ = postingWatch_ != nullptr;
+    }
     return Write(samples);
 }
 
@@ -287,17 +310,25 @@ bool PulseOutput::Start(const Samples& samples) {
 // thread, which wakes to send it anyway, writes it, and no other thread need
 // wake for it.
 bool PulseOutput::Post(const Samples& samples) {
-    const Locked locked(*this);
-    if (!Works() || stream_ == nullptr || posting_ == nullptr) return false;
-    posted_ = &samples;
-    pa_.pa_threaded_mainloop_get_api(loop_)->defer_enable(posting_, 1);
-    return true;
+    {
+        const std::lock_guard lock(mutex_);
+        if (broken_ || !takesPosts_) return false;
+        posted_ = &samples;
+    }
+    const std::uint64_t one = 1;
+    return write(posting_, &one, sizeof one) == static_cast<ssize_t>(sizeof one);
 }
 
-void PulseOutput::PostedCue(pa_mainloop_api* api, pa_defer_event* event, void* self) {
+void PulseOutput::PostedCue(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
     auto& output = *static_cast<PulseOutput*>(self);
-    api->defer_enable(event, 0);
-    const Samples* samples = std::exchange(output.posted_, nullptr);
+    // However many posts came, only the last cue is there to start.
+    std::uint64_t posts = 0;
+    if (read(fd, &posts, sizeof posts) != static_cast<ssize_t>(sizeof posts)) return;
+    const Samples* samples = nullptr;
+    {
+        const std::lock_guard lock(output.mutex_);
+        samples = std::exchange(output.posted_, nullptr);
+    }
     if (samples != nullptr && output.stream_ != nullptr && output.Works()) output.Write(*samples);
 }
 

@@ -54,8 +54,13 @@ Result<Wave> Samples16(const Layout& layout, std::span<const std::uint8_t> data)
     if (frames == 0) return Refused("it holds no sample");
     const std::size_t longest = static_cast<std::size_t>(layout.rate) * static_cast<std::size_t>(kLongestWave.count());
     if (frames > longest) {
-        const std::size_t tenths = frames * 10 / static_cast<std::size_t>(layout.rate);
-        return Refused("it lasts " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s, where " +
+        // Its length in milliseconds rounded up, so that a wave a little too
+        // long never reads as one of the longest taken.
+        const auto rate = static_cast<std::size_t>(layout.rate);
+        const std::size_t ms = (frames * 1000 + rate - 1) / rate;
+        std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+        while (fraction.size() > 1 && fraction.back() == '0') fraction.pop_back();
+        return Refused("it lasts " + std::to_string(ms / 1000) + "." + fraction + " s, where " +
                        std::to_string(kLongestWave.count()) + " s at most are taken");
     }
     Wave wave{{layout.rate, layout.channels}, {}};

@@ -21,6 +21,15 @@ void FullScreen::Set(bool on) {
         if (window_.isVisible()) {
             maximised_ = window_.isMaximized();
             normal_ = window_.normalGeometry();
+        } else if (!normal_.isValid()) {
+            // It starts in full screen with no place kept (or none that fits):
+            // leaving full screen gives it the size it would have shown at,
+            // centred, never the screen's own, which a window manager may
+            // then keep as if the window were still in full screen.
+            const QSize size = window_.testAttribute(Qt::WA_Resized) ? window_.size() : window_.sizeHint();
+            QRect place({}, size.expandedTo(window_.minimumSizeHint()));
+            place.moveCenter(window_.screen()->availableGeometry().center());
+            normal_ = place;
         }
         // Where no window manager answers the full-screen state (an X server
         // without one), the window still takes the whole screen.

@@ -99,9 +99,19 @@ MainWindow::MainWindow(Surroundings surroundings)
 
     Run([](Engine& engine) { engine.OnLoad(); });
 
-    // Another program takes the keyboard: the player has turned away.
+    // Another program takes the keyboard: the player has turned away. As a
+    // menu closes, a compositor may take the keyboard from the program for
+    // an instant before it gives it back to the window (KWin on Wayland, when
+    // the menu's surface goes): there the player has turned away only if the
+    // program is still without the keyboard once that instant has passed.
+    awayCheck_.setSingleShot(true);
+    connect(&awayCheck_, &QTimer::timeout, this, [this] {
+        if (QGuiApplication::applicationState() != Qt::ApplicationActive) PauseWhileAway();
+    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive) PauseWhileAway();
+        if (state == Qt::ApplicationActive) return awayCheck_.stop();
+        if (menuClosed_.isValid() && !menuClosed_.hasExpired(kMenuFocusBlip.count())) return awayCheck_.start(kMenuFocusBlip);
+        PauseWhileAway();
     });
     // A pad's keys come as the keyboard's do; a player who loses the pad
     // loses the controls, and the game waits for them.
@@ -281,11 +291,9 @@ void MainWindow::Recorded(std::string_view line, Action action) {
     if (!recording_) return;
     recording_->Event(at, line);
     // A recording that could not go on is told once the game is over, not in the middle of play.
-    if (recording_->Failed() && !GameInProgress(game_)) {
-        if (const std::optional<QString> why = recording_->TakeFailure())
-            Tell(tr("The game is no longer being recorded: the recording ends at the last event it could hold.") +
-                 "\n\n" + *why);
-    }
+    if (!GameInProgress(game_) && recording_->TellingOfFailure())
+        Tell(tr("The game is no longer being recorded: the recording ends at the last event it could hold.") + "\n\n" +
+             recording_->Why());
 }
 
 void MainWindow::Tell(const QString& text) {
@@ -298,6 +306,10 @@ void MainWindow::Tell(const QString& text) {
 
 void MainWindow::TellReplayCut(const QString& note) {
     Tell(tr("The recorded game has been shown up to its last whole line: %1.").arg(note));
+}
+
+void MainWindow::TellReplayStopped(const QString& why) {
+    Tell(tr("The recorded game has been shown up to a line that cannot be replayed: %1.").arg(why));
 }
 
 void MainWindow::OnGravityTick() {
@@ -440,6 +452,7 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::TakeKeysBack() {
+    menuClosed_.start();
     // A menu closed by Escape leaves the menu bar holding the keyboard, to
     // move to the next menu, but only once it has hidden: hence the wait.
     // Arrows would then open menus instead of moving the piece.

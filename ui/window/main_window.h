@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -74,6 +76,8 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     const Replay* Watched() const { return replay_.get(); }
     // The recorded game shown has ended before its end: its last line is cut.
     void TellReplayCut(const QString& note) override;
+    // ... at a line that cannot be replayed: why, with the line's number.
+    void TellReplayStopped(const QString& why) override;
     void ReplayChanged() override;
     // What a print of the window's state shows now.
     std::string StateText() const;
@@ -186,6 +190,11 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     // The answer to New Game's question while New Game is handled; none otherwise.
     std::optional<bool> newGameAnswer_;
     bool keepFailureTold_ = false;
+    // How long after a menu closes the program's losing the keyboard may be
+    // the compositor's passing blip, and the check that it came back.
+    static constexpr std::chrono::milliseconds kMenuFocusBlip{300};
+    QElapsedTimer menuClosed_;
+    QTimer awayCheck_;
     std::unique_ptr<Gamepads> pads_;   // last: gone before the window it sends keys to
 };
 

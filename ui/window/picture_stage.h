@@ -5,11 +5,17 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 
 namespace vorlek::ui {
+
+// Writes the pixels of the rectangle from of picture (32 bits each) into to,
+// from its top-left corner, each pixel a square of n by n.
+void Enlarge(const QImage& picture, const QRect& from, int n, QImage& to);
 
 class PictureStage final : public QWidget {
   public:
@@ -39,8 +45,19 @@ class PictureStage final : public QWidget {
 
   private:
     void Place();
+    // The picture's own pixels (scale device pixels to each of its own), with
+    // sources, in its coordinates, drawn anew.
+    const QImage& PicturePixels(const QRegion& sources, int scale);
+    // The scratch picture of one band, size device pixels (scale to each of
+    // ours), on the pixels kept for it.
+    QImage& Band(QSize size, QImage::Format format, int scale);
 
     QWidget* picture_;
+    QImage pixels_;  // the picture's own pixels, as last drawn
+    // The picture enlarged is drawn a band at a time, from here: no more than
+    // a band's pixels, kept from one band to the next.
+    std::vector<quint32> bandPixels_;
+    QImage band_;
     std::function<void()> onFirstFrame_;
     std::function<QString()> describe_;
 };

@@ -4,11 +4,13 @@
 #include <QImage>
 #include <QString>
 
+#include "vorlek/result.h"
+
 namespace vorlek::ui {
 
 // The picture of that name (background-main, background-about,
-// background-scores), read in place from the program; a null image when it
-// has no such picture.
-QImage Picture(const QString& name);
+// background-scores), read in place from the program, or why the program
+// holds no such picture.
+Result<QImage> Picture(const QString& name);
 
 }  // namespace vorlek::ui

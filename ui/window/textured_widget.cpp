@@ -3,7 +3,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "bands.h"
 #include "fonts.h"
 #include "pictures.h"
 
@@ -26,10 +28,21 @@ QPixmap MirroredTile(const QImage& picture) {
     return QPixmap::fromImage(tile);
 }
 
+// A picture the program lacks is a fault of its build: it is said on
+// standard error, and the window is drawn on the stage's dark ground instead.
+QImage PictureOrGround(const QString& name) {
+    Result<QImage> picture = Picture(name);
+    if (picture) return *picture;
+    std::fprintf(stderr, "vorlek: %s\n", picture.Reason().c_str());
+    QImage ground(1, 1, QImage::Format_RGB32);
+    ground.fill(QColor(0x10, 0x10, 0x18));  // the stage's ground
+    return ground;
+}
+
 }  // namespace
 
 TexturedWidget::TexturedWidget(const QString& picture, QWidget* parent)
-    : QWidget(parent), picture_(Picture(picture)) {
+    : QWidget(parent), picture_(PictureOrGround(picture)) {
     // Every pixel comes from the paint handlers; nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -41,15 +54,11 @@ void TexturedWidget::paintEvent(QPaintEvent*) {
 
 void TexturedWidget::PaintBackground(QPainter& painter) const {
     // The picture lies at the top-left corner; the painter is clipped to the
-    // region being repainted. Qt's raster engine hands a large copy of an
-    // image in parts to its thread pool, which then wakes threads of its own
-    // at every full repaint; copies of a few thousand pixels each stay on
-    // this thread, and cost no more.
-    constexpr int kPixelsPerCopy = 16 * 1024;
+    // region being repainted. It is copied in bands (bands.h), counted in the
+    // picture's own pixels, as they were measured, at every screen scale.
     if (width() <= picture_.width() && height() <= picture_.height()) {
         if (background_.isNull()) background_ = QPixmap::fromImage(picture_);
-        const int band = std::max(1, kPixelsPerCopy / std::max(1, width()));
-        for (int y = 0; y < height(); y += band) painter.drawPixmap(QPoint(0, y), background_, QRect(0, y, width(), band));
+        ForEachBand(rect(), 1, 1, [&](const QRect& band) { painter.drawPixmap(band.topLeft(), background_, band); });
         return;
     }
     if (tiled_.isNull()) tiled_ = MirroredTile(picture_);

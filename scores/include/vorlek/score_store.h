@@ -38,9 +38,15 @@ Result<ReadResult> ReadScoreBytes(const std::filesystem::path& file, std::string
 // and extended attributes (its ACL among them): where the user cannot give
 // them to a new file, or cannot make one in the table's folder (a group's
 // table in root's folder), the old file is written over under the lock
-// instead, in a way that a full disk or the file size limit cannot cut.
-// Saves wait for each other by locks that nobody who may not write the table
-// can hold, and that nothing another user puts beside it can stop.
+// instead, in a way that a full disk or the file size limit cannot cut; a
+// table the size limit would cut is refused before anything is written.
+// Saves wait for each other by a mark on the table that only those who may
+// write it can set (a user attribute), and by a lock file that only they can
+// open, so that nobody who may only read the table can hold a save up, and
+// nothing another user puts beside it can stop one. On a file system without
+// user attributes a save that writes over the table in place shuts other
+// saves out by a write lock on it, which a reader's read lock holds up: the
+// save then fails after 2 s, naming the reader.
 Result<void> SaveScores(const std::filesystem::path& file, const ScoreRows& rows);
 
 // Enters a finished game into the table as the file holds it at this moment:

@@ -47,7 +47,9 @@ class RecordingFile {
     static Result<RecordingFile> Create(const std::filesystem::path& file, const std::vector<std::filesystem::path>& keep);
     RecordingFile(RecordingFile&& other) noexcept;
     RecordingFile& operator=(RecordingFile&&) = delete;
-    ~RecordingFile();  // a recording that never had an event leaves the old file as it was
+    // A recording that never had an event leaves the old file as it was; one
+    // of a new name that never had a byte written leaves no file.
+    ~RecordingFile();
 
     // Writes bytes whole, or leaves the file as it was before them and fails;
     // after a failure nothing more is written, and every write fails as the
@@ -63,6 +65,7 @@ class RecordingFile {
     std::string name_;       // in the folder
     std::string temporary_;  // the name written to until the rename; empty once in place
     std::size_t length_ = 0; // bytes written whole
+    bool made_ = false;      // the file was made at the name itself, no old one there
     Result<void> written_;   // the failure that ended the writing, once there is one
 };
 
@@ -127,8 +130,10 @@ void RemoveScratchLeftovers(std::string_view prefix);
 
 // From now on SIGHUP, SIGINT, SIGQUIT, SIGTERM and SIGPIPE (those the program
 // was not started to ignore) remove every scratch folder alive, then end the
-// process as the signal would; then onSignal, when given, runs instead of the
-// ending, on a thread of its own. No signal is blocked for it.
-void RemoveScratchOnSignals(void (*onSignal)() = nullptr);
+// process as the signal would. When onSignal is given, it runs instead of the
+// ending, on a thread of its own, with the signal, and a second such signal
+// ends the process at once. Once one has come no scratch folder is made or
+// written. No signal is blocked for it.
+void RemoveScratchOnSignals(void (*onSignal)(int signal) = nullptr);
 
 }  // namespace vorlek
