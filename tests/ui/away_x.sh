@@ -11,15 +11,7 @@ dir=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
 
-# Waits for a condition, for 90 seconds at the most: how soon it comes
-# depends on how busy the machine is.
-wait_for() {
-    local deadline=$((SECONDS + 90))
-    until "$@"; do
-        ((SECONDS < deadline)) || { echo "waited in vain for: $*" >&2; return 1; }
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/wait_for.sh"
 
 openbox & pids+=($!)
 wait_for xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1

@@ -19,13 +19,7 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$di
 export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-wait_for() {
-    local deadline=$((SECONDS + 90))
-    until "$@"; do
-        ((SECONDS < deadline)) || { echo "waited in vain for: $*" >&2; return 1; }
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/wait_for.sh"
 # The X screen is a little larger than weston's window, which lies at its
 # top left: a screenshot is of weston's window alone.
 shoot() { import -window root -crop 1920x1080+0+0 +repage "$1"; }

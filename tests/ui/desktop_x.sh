@@ -17,15 +17,7 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
 export XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
 
-# Waits for a condition, for 90 seconds at the most: how soon it comes
-# depends on how busy the machine is.
-wait_for() {
-    local deadline=$((SECONDS + 90))
-    until "$@"; do
-        ((SECONDS < deadline)) || { echo "waited in vain for: $*" >&2; return 1; }
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/wait_for.sh"
 # The main window's client area as X Y W H (without the window manager's frame).
 area() { "$xkeys" wait "$title" 5; }
 area_is() { [ "$(area)" = "$1" ]; }

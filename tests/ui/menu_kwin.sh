@@ -18,13 +18,7 @@ export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$XDG_CONFIG_HOME"
 
-wait_for() {
-    local deadline=$((SECONDS + 30))
-    until "$@"; do
-        ((SECONDS < deadline)) || { echo "waited in vain for: $*" >&2; return 1; }
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/wait_for.sh"
 shoot_until() {  # NAME MODE MULTIPLE
     local deadline=$((SECONDS + 30))
     until import -window root -crop 1280x800+0+0 +repage "$out/$1.png" && "$check" "$out/$1.png" "$2" "$3" >"$out/$1.txt"; do

@@ -11,15 +11,7 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
 export SDL_AUDIODRIVER=dummy
 
-# Waits for a condition, for 30 seconds at the most: how soon it comes
-# depends on how busy the machine is.
-wait_for() {
-    local deadline=$((SECONDS + 30))
-    until "$@"; do
-        ((SECONDS < deadline)) || { echo "waited in vain for: $*" >&2; return 1; }
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/wait_for.sh"
 area() { "$xkeys" wait "$title" 5; }
 area_is_not() { [ "$(area)" != "$1" ]; }
 kept() { grep -F -x -q "$1" "$XDG_CONFIG_HOME/vorlek/vorlek.ini"; }

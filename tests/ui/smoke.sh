@@ -14,14 +14,14 @@ SDL_AUDIODRIVER=dummy "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 
-# Takes screenshots until one passes the check (NAME MODE), for 30 seconds at
+# Takes screenshots until one passes the check (NAME MODE), for 90 seconds at
 # the most: how soon the program paints and steps depends on how busy the
 # machine is, not on a number of milliseconds. The last screenshot stays.
 shoot_until() {
     local deadline=$((SECONDS + 90))
     until import -window root "$out/$1.png" && "$check" "$out/$1.png" "$2"; do
         if ((SECONDS >= deadline)); then
-            echo "no screenshot passed the $2 check in 30 s; the last is $out/$1.png" >&2
+            echo "no screenshot passed the $2 check in 90 s; the last is $out/$1.png" >&2
             return 1
         fi
         sleep 0.1
