@@ -9,7 +9,8 @@ program=$1 xkeys=$2 script=$3
 title="VORLEK Classic 2.0"
 dir=$(mktemp -d)
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
+# The game keeps its settings as a signal ends it: its folder goes once it has.
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
 
 . "$(dirname "$0")/wait_for.sh"
 

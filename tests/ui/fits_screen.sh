@@ -7,7 +7,8 @@ set -eu
 program=$1
 expected_width=$2
 config=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$config"' EXIT
+# The game keeps its settings as a signal ends it: its folder goes once it has.
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$config"' EXIT
 XDG_CONFIG_HOME=$config "$program" --scores "$config/Scores.sys" 2>"$config/stderr" &
 pid=$!
 # Wait for the window to be mapped, for as long as a loaded machine needs.

@@ -4,7 +4,8 @@
 set -eu
 program=$1 xkeys=${2:-}
 config=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$config"' EXIT
+# The game keeps its settings as a signal ends it: its folder goes once it has.
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$config"' EXIT
 mkdir -p "$config/vorlek"
 printf '[window]\nfullScreen=true\n' >"$config/vorlek/vorlek.ini"
 XDG_CONFIG_HOME=$config "$program" --scores "$config/Scores.sys" &
@@ -31,7 +32,7 @@ wait "$pid" 2>/dev/null || true
 # normal size.
 title="VORLEK Classic 2.0"
 openbox & wm=$!
-trap 'kill "$pid" "$wm" 2>/dev/null || true; rm -rf "$config"' EXIT
+trap 'kill "$pid" "$wm" 2>/dev/null || true; wait "$pid" "$wm" 2>/dev/null || true; rm -rf "$config"' EXIT
 wait_for() {
     i=0
     until "$@"; do
