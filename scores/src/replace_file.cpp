@@ -58,90 +58,109 @@ void RemoveLeftovers(int folderFd, const std::string& table) {
 }
 
 
-bool WriteAll(int fd, std::string_view bytes) {
+Result<void> WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return SystemFailure(errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return true;
+    return {};
 }
+
+struct Temporary {
+    Descriptor fd;     // invalid when it could not be made; errno then says why
+    std::string name;  // in the table's folder
+};
 
 // A new file of its own in the table's folder: a fresh random name, created
-// here and now, never an existing file or a link someone put there.
-Descriptor CreateTemporary(int folderFd, const std::string& table, std::string& name) {
+// here and now, never an existing file or a link someone put there. Whoever
+// cannot make it is told by errno rather than by a Result, since the save
+// tells apart a folder the user may not write, where it writes over the old
+// file instead.
+Temporary CreateTemporary(int folderFd, const std::string& table) {
+    Temporary temporary;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = TemporaryPrefix(table) + RandomHex();
-        Descriptor fd(::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (fd.valid() || errno != EEXIST) return fd;
+        temporary.name = TemporaryPrefix(table) + RandomHex();
+        temporary.fd = Descriptor(
+            ::openat(folderFd, temporary.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (temporary.fd.valid() || errno != EEXIST) return temporary;
     }
-    return Descriptor();
+    return temporary;
 }
 
-// The names of the extended attributes of fd; false when they cannot be listed.
-bool AttributeNames(int fd, std::vector<std::string>& names) {
-    names.clear();
+// The names of the extended attributes of fd; none on a file system without them.
+Result<std::vector<std::string>> AttributeNames(int fd) {
+    std::vector<std::string> names;
     const ssize_t size = ::flistxattr(fd, nullptr, 0);
-    if (size < 0) return errno == ENOTSUP;  // a file system without them
+    if (size < 0 && errno == ENOTSUP) return names;
+    if (size < 0) return Failure{std::string("cannot list the extended attributes: ") + std::strerror(errno)};
     std::string list(static_cast<std::size_t>(size), '\0');
     const ssize_t got = ::flistxattr(fd, list.data(), list.size());
-    if (got < 0) return false;
+    if (got < 0) return Failure{std::string("cannot list the extended attributes: ") + std::strerror(errno)};
     list.resize(static_cast<std::size_t>(got));
     for (std::size_t at = 0; at < list.size();) {
         const std::size_t end = list.find('\0', at);
         names.push_back(list.substr(at, end - at));
         at = end == std::string::npos ? list.size() : end + 1;
     }
-    return true;
+    return names;
 }
 
 // Attributes that the system's security module sets on every new file
 // itself, and the mark of the save that writes it, which is the old file's.
 bool NotCopied(const std::string& name) { return name.starts_with("security.") || name.starts_with(kSaveMark); }
 
+Failure AttributeFailure(std::string_view what, const std::string& name) {
+    return Failure{std::string(what) + " the extended attribute " + name + ": " + std::strerror(errno)};
+}
+
 // Gives the new file the old one's extended attributes, its ACL among them,
-// and no others; false when that cannot be done.
-bool CopyAttributes(int from, int to) {
-    std::vector<std::string> names, present;
-    if (!AttributeNames(from, names) || !AttributeNames(to, present)) return false;
+// and no others.
+Result<void> CopyAttributes(int from, int to) {
+    VORLEK_TRY_ASSIGN(const std::vector<std::string> names, AttributeNames(from));
+    VORLEK_TRY_ASSIGN(const std::vector<std::string> present, AttributeNames(to));
     for (const std::string& name : present)
         if (!NotCopied(name) && std::find(names.begin(), names.end(), name) == names.end() &&
             ::fremovexattr(to, name.c_str()) != 0)
-            return false;
+            return AttributeFailure("cannot remove", name);
     for (const std::string& name : names) {
         if (NotCopied(name)) continue;
         const ssize_t size = ::fgetxattr(from, name.c_str(), nullptr, 0);
-        if (size < 0) return false;
+        if (size < 0) return AttributeFailure("cannot read", name);
         std::string value(static_cast<std::size_t>(size), '\0');
         const ssize_t got = ::fgetxattr(from, name.c_str(), value.data(), value.size());
-        if (got < 0 || ::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(got), 0) != 0) return false;
+        if (got < 0) return AttributeFailure("cannot read", name);
+        if (::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(got), 0) != 0)
+            return AttributeFailure("cannot set", name);
     }
-    return true;
+    return {};
 }
 
 // Gives the new file everything of the old one's that says who may do what
 // with it: owner, group, permission bits, ACL and other extended attributes.
-// False when the user may not set one of them.
-bool KeepAttributes(int oldFd, const struct stat& old, int fd) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) return false;
-    if (::fchmod(fd, old.st_mode & 07777) != 0) return false;
+// Fails where the user may not set one of them.
+Result<void> KeepAttributes(int oldFd, const struct stat& old, int fd) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return Failure{std::string("cannot give the new file the table's owner: ") + std::strerror(errno)};
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        return Failure{std::string("cannot give the new file the table's mode: ") + std::strerror(errno)};
     return CopyAttributes(oldFd, fd);
 }
 
-bool WriteAllAt(int fd, std::string_view bytes) {
+Result<void> WriteAllAt(int fd, std::string_view bytes) {
     for (off_t at = 0; !bytes.empty();) {
         const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), at);
         if (written < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return SystemFailure(errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
         at += written;
     }
-    return true;
+    return {};
 }
 
 // While it lives, a write past the file size limit fails with EFBIG instead
@@ -185,18 +204,25 @@ Result<void> FitsSizeLimit(const fs::path& file, std::string_view bytes) {
     return {};
 }
 
-bool ReadAllAt(int fd, std::string& bytes) {
+// The first size bytes of the open file; a file that ends before them fails as
+// an input/output error.
+Result<std::string> ReadAllAt(int fd, std::size_t size) {
+    std::string bytes(size, '\0');
     for (std::size_t at = 0; at < bytes.size();) {
         const ssize_t got = ::pread(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
+        if (got < 0) return SystemFailure(errno);
+        if (got == 0) return SystemFailure(EIO);
         at += static_cast<std::size_t>(got);
     }
-    return true;
+    return bytes;
 }
 
-bool WriteWhole(int fd, std::string_view bytes) {
-    return WriteAllAt(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+// Makes the open file hold bytes and nothing after them, on disk.
+Result<void> WriteWhole(int fd, std::string_view bytes) {
+    VORLEK_TRY(WriteAllAt(fd, bytes));
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) return SystemFailure(errno);
+    return {};
 }
 
 // Writes bytes over the table's own file: for a table that a new file could
@@ -214,8 +240,9 @@ Result<void> RewriteInPlace(int folder, const fs::path& file, const struct stat&
         return Failure{Reason(file, "changed while it was saved; not replaced")};
     if (static_cast<std::uintmax_t>(now.st_size) > kMaxFileBytes)
         return Failure{Reason(file, "the table is larger than 1 MiB and was read only in part; not replaced")};
-    std::string before(static_cast<std::size_t>(now.st_size), '\0');
-    if (!ReadAllAt(fd.get(), before)) return Failure{Reason(file, errno == 0 ? EIO : errno)};
+    const Result<std::string> read = ReadAllAt(fd.get(), static_cast<std::size_t>(now.st_size));
+    if (!read) return Failure{Reason(file, read.Reason())};
+    const std::string& before = *read;
     const SizeSignalHeld held;
     if (bytes.size() > before.size() &&
         ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP &&
@@ -223,15 +250,13 @@ Result<void> RewriteInPlace(int folder, const fs::path& file, const struct stat&
         return Failure{Reason(file, std::string(std::strerror(errno)) + "; nothing saved")};
     // The new bytes first and the end cut after, so that the file is never
     // empty or shorter than either table on the way.
-    if (WriteWhole(fd.get(), bytes)) {
+    const Result<void> written = WriteWhole(fd.get(), bytes);
+    if (written) {
         if (::close(fd.release()) != 0) return Failure{Reason(file, errno)};
         return {};
     }
-    const int error = errno;
-    if (WriteWhole(fd.get(), before))
-        return Failure{Reason(file, std::string(std::strerror(error)) + "; the table is as it was")};
-    return Failure{
-        Reason(file, std::string(std::strerror(error)) + "; the old table could not be written back whole either")};
+    if (WriteWhole(fd.get(), before)) return Failure{Reason(file, written.Reason() + "; the table is as it was")};
+    return Failure{Reason(file, written.Reason() + "; the old table could not be written back whole either")};
 }
 
 }  // namespace
@@ -262,26 +287,28 @@ Result<void> ReplaceFile(const TableLock& lock, const fs::path& file, std::strin
     }
     // Held until the new file is in place or gone.
     const SizeSignalHeld held;
-    std::string temporary;
-    Descriptor fd = CreateTemporary(folder, table, temporary);
-    if (!fd.valid()) {
+    Temporary temporary = CreateTemporary(folder, table);
+    if (!temporary.fd.valid()) {
         if (exists && (errno == EACCES || errno == EPERM)) return RewriteInPlace(folder, file, old, bytes);
         return Failure{Reason(file, errno)};
     }
-    if (exists && !KeepAttributes(oldFd.get(), old, fd.get())) {
-        fd = Descriptor();
-        ::unlinkat(folder, temporary.c_str(), 0);
+    // Where the new file cannot have what the old one has, the old one is
+    // written over instead, which keeps all of it; why it could not is no
+    // longer the save's failure.
+    if (exists && !KeepAttributes(oldFd.get(), old, temporary.fd.get())) {
+        temporary.fd = Descriptor();
+        ::unlinkat(folder, temporary.name.c_str(), 0);
         return RewriteInPlace(folder, file, old, bytes);
     }
     // The new file must be on disk before it replaces the old one, or a crash
     // could leave an empty file where the old table was.
-    bool done = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    int error = errno;
-    if (::close(fd.release()) != 0 && done) done = false, error = errno;
-    if (done && ::renameat(folder, temporary.c_str(), folder, table.c_str()) != 0) done = false, error = errno;
+    Result<void> done = WriteAll(temporary.fd.get(), bytes);
+    if (done && ::fsync(temporary.fd.get()) != 0) done = SystemFailure(errno);
+    if (::close(temporary.fd.release()) != 0 && done) done = SystemFailure(errno);
+    if (done && ::renameat(folder, temporary.name.c_str(), folder, table.c_str()) != 0) done = SystemFailure(errno);
     if (!done) {
-        ::unlinkat(folder, temporary.c_str(), 0);
-        return Failure{Reason(file, error)};
+        ::unlinkat(folder, temporary.name.c_str(), 0);
+        return Failure{Reason(file, done.Reason())};
     }
     // The rename itself is on disk once the folder is.
     ::fsync(folder);

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "vorlek/result.h"
+
 namespace vorlek::store {
 
 // What a save makes beside the table TABLE: the lock ".TABLE.vorlek-lock"
@@ -32,6 +34,10 @@ inline std::string Reason(const std::filesystem::path& file, std::string_view wh
     return file.string() + ": " + std::string(why);
 }
 inline std::string Reason(const std::filesystem::path& file, int error) { return Reason(file, std::strerror(error)); }
+
+// The failure of a step on an open file, in the system's words; the caller,
+// which knows the file, names it.
+inline Failure SystemFailure(int error) { return Failure{std::strerror(error)}; }
 
 inline std::filesystem::path FolderOf(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");

@@ -85,15 +85,22 @@ off_t AliveByte(std::uint64_t token) { return kAliveFrom + static_cast<off_t>(to
 
 std::string MarkName(std::uint64_t number) { return std::string(kSaveMark) + std::to_string(number); }
 
+// What a lock asked for found: the lock, or another's lock in the way.
+enum class Locking { Locked, HeldByAnother };
+
 // Locks (F_RDLCK, F_WRLCK) or lets go of (F_UNLCK) length bytes from start,
-// for the open file; a length of 0 reaches past the file's end, however far.
-bool LockRange(int fd, short type, off_t start, off_t length) {
+// for the open file, without waiting; a length of 0 reaches past the file's
+// end, however far. Fails where the file system keeps no such locks, or with
+// another error of the system's.
+Result<Locking> LockRange(int fd, short type, off_t start, off_t length) {
     struct flock range {};
     range.l_type = type;
     range.l_whence = SEEK_SET;
     range.l_start = start;
     range.l_len = length;
-    return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
+    if (::fcntl(fd, F_OFD_SETLK, &range) == 0) return Locking::Locked;
+    if (errno == EAGAIN || errno == EACCES || errno == EINTR) return Locking::HeldByAnother;
+    return SystemFailure(errno);
 }
 
 // A lock of another open file that a write lock would meet: its kind and, for
@@ -349,10 +356,16 @@ void TableLock::TakeTable(const fs::path& file) {
             case Marking::Marked: break;
             case Marking::Refused: return;
             case Marking::NoMarks:
-                if (!LockTable(table.get(), !lock_.valid(), file, giveUp)) return;
+                if (Result<void> locked = LockTable(table.get(), !lock_.valid(), file, giveUp); !locked) {
+                    taken_ = std::move(locked);
+                    return;
+                }
                 break;
             case Marking::Failed:
-                if (!LockTable(table.get(), true, file, giveUp)) return;
+                if (Result<void> locked = LockTable(table.get(), true, file, giveUp); !locked) {
+                    taken_ = std::move(locked);
+                    return;
+                }
                 break;
         }
         if (StillAtName(folder_.get(), table_, table.get())) {
@@ -367,9 +380,11 @@ void TableLock::TakeTable(const fs::path& file) {
 TableLock::Marking TableLock::SetMark(int fd, const fs::path& file, Clock::time_point& giveUp) {
     const std::uint64_t token = RandomBits();
     // The lock first, so that the mark is never without it.
-    while (!LockRange(fd, F_RDLCK, AliveByte(token), 1)) {
+    for (;;) {
+        const Result<Locking> alive = LockRange(fd, F_RDLCK, AliveByte(token), 1);
+        if (!alive) return Marking::NoMarks;
+        if (*alive == Locking::Locked) break;
         // Only a write lock on the whole table stops it: a save that takes no mark.
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return Marking::NoMarks;
         if (Clock::now() >= giveUp) {
             taken_ = Failure{LockHeld(file, fd, true)};
             return Marking::Refused;
@@ -377,7 +392,9 @@ TableLock::Marking TableLock::SetMark(int fd, const fs::path& file, Clock::time_
         std::this_thread::sleep_for(kLockRetry);
     }
     const auto letGo = [&](Marking marking) {
-        LockRange(fd, F_UNLCK, AliveByte(token), 1);
+        // Letting go of a lock this open file holds fails on no file system
+        // that gave it; and the lock goes with the table's descriptor anyway.
+        static_cast<void>(LockRange(fd, F_UNLCK, AliveByte(token), 1));
         return marking;
     };
     const std::string value = MarkValue(token);
@@ -434,27 +451,30 @@ TableLock::Marking TableLock::SetMark(int fd, const fs::path& file, Clock::time_
 void TableLock::FreeMark(int fd) {
     if (!mark_) return;
     const std::optional<Mark> now = ReadMark(fd, mark_->first);
+    // Not reported: by now the table is saved, or the save has failed for a
+    // reason of its own, and there is nothing left to undo. A table replaced
+    // by a new file took none of the marks with it. Writing "free" over the
+    // mark this save set on a table written over in place fails only where
+    // the user has lost the right to write the table meanwhile; the mark then
+    // names this program, a save that meets it while this program runs fails
+    // after its patience naming the process, and once it ends nothing keeps it.
     if (now && now->value == mark_->second)
         ::fsetxattr(fd, MarkName(mark_->first).c_str(), kFree.data(), kFree.size(), XATTR_REPLACE);
     mark_.reset();
 }
 
 // Locks the whole table, for writing or for reading, waiting within the
-// patience; false, with taken_ saying why, when it cannot.
-bool TableLock::LockTable(int fd, bool write, const fs::path& file, Clock::time_point& giveUp) {
+// patience; the reason when it cannot.
+Result<void> TableLock::LockTable(int fd, bool write, const fs::path& file, Clock::time_point& giveUp) {
     for (;;) {
-        if (LockRange(fd, write ? F_WRLCK : F_RDLCK, 0, 0)) return true;
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+        const Result<Locking> locked = LockRange(fd, write ? F_WRLCK : F_RDLCK, 0, 0);
+        if (!locked) {
             // A file system without such locks: the lock file serves alone.
-            if (!write) return true;
-            taken_ = Failure{
-                Reason(file, std::string("cannot lock the table: ") + std::strerror(errno) + "; nothing saved")};
-            return false;
+            if (!write) return {};
+            return Failure{Reason(file, "cannot lock the table: " + locked.Reason() + "; nothing saved")};
         }
-        if (Clock::now() >= giveUp) {
-            taken_ = Failure{LockHeld(file, fd, write)};
-            return false;
-        }
+        if (*locked == Locking::Locked) return {};
+        if (Clock::now() >= giveUp) return Failure{LockHeld(file, fd, write)};
         std::this_thread::sleep_for(kLockRetry);
     }
 }

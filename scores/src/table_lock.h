@@ -60,7 +60,7 @@ class TableLock {
     void TakeTable(const std::filesystem::path& file);
     Marking SetMark(int fd, const std::filesystem::path& file, Clock::time_point& giveUp);
     void FreeMark(int fd);
-    bool LockTable(int fd, bool write, const std::filesystem::path& file, Clock::time_point& giveUp);
+    Result<void> LockTable(int fd, bool write, const std::filesystem::path& file, Clock::time_point& giveUp);
     Descriptor Open(bool& usable);
     Descriptor Make(bool& usable);
 
