@@ -89,42 +89,39 @@ Result<ReadResult> ReadResolvedBytes(const fs::path& file, Feed feed) {
     return ReadResult::Read;
 }
 
-Result<ReadResult> ReadResolved(const fs::path& file, ScoreRows& rows) {
-    // Rows change only once the whole file has been read, so that a read that
-    // fails half way leaves them as they were.
-    ScoreRows read = rows;
-    ScoreReader reader(read);
-    const Result<ReadResult> outcome = ReadResolvedBytes(file, [&reader](std::string_view bytes) { reader.Feed(bytes); });
-    if (!outcome) return outcome;
+Result<Loaded> ReadResolved(const fs::path& file, ScoreRows base) {
+    Loaded loaded{std::move(base)};
+    ScoreReader reader(loaded.rows);
+    VORLEK_TRY_ASSIGN(loaded.read,
+                      ReadResolvedBytes(file, [&reader](std::string_view bytes) { reader.Feed(bytes); }));
     reader.Finish();
-    rows = std::move(read);
-    return outcome;
+    return loaded;
 }
 
 }  // namespace
 
-Result<ReadResult> LoadScores(const fs::path& file, ScoreRows& rows) {
+Result<Loaded> LoadScores(const fs::path& file, ScoreRows base) {
     VORLEK_TRY_ASSIGN(const fs::path resolved, Resolve(file));
-    return ReadResolved(resolved, rows);
+    return ReadResolved(resolved, std::move(base));
 }
 
-Result<ReadResult> ReadScoreBytes(const fs::path& file, std::string& bytes) {
+Result<LoadedBytes> ReadScoreBytes(const fs::path& file) {
     VORLEK_TRY_ASSIGN(const fs::path resolved, Resolve(file));
-    std::string read;
-    const Result<ReadResult> outcome =
-        ReadResolvedBytes(resolved, [&read](std::string_view piece) { read.append(piece); });
-    if (outcome && *outcome == ReadResult::Read) bytes = std::move(read);
-    return outcome;
+    LoadedBytes loaded;
+    VORLEK_TRY_ASSIGN(loaded.read,
+                      ReadResolvedBytes(resolved, [&loaded](std::string_view piece) { loaded.bytes.append(piece); }));
+    return loaded;
 }
 
 std::string StartingBytes(const ScoreFiles& files) {
-    std::string bytes;
-    const Result<ReadResult> read = ReadScoreBytes(files.table, bytes);
-    if (read && *read == ReadResult::NoFile && !files.startingTable.empty()) {
+    const Result<LoadedBytes> read = ReadScoreBytes(files.table);
+    if (!read) return {};
+    if (read->read == ReadResult::NoFile && !files.startingTable.empty()) {
         // A starting table that cannot be read starts nothing.
-        if (!ReadScoreBytes(files.startingTable, bytes)) bytes.clear();
+        const Result<LoadedBytes> starting = ReadScoreBytes(files.startingTable);
+        return starting ? starting->bytes : std::string();
     }
-    return bytes;
+    return read->bytes;
 }
 
 Result<void> SaveScores(const fs::path& file, const ScoreRows& rows) {
@@ -140,8 +137,9 @@ Result<ScoreRows> SaveEntry(const fs::path& file, ScoreRows base, const ScoreRow
     VORLEK_TRY(lock.Taken());
     // Another program may have saved since the table was read: the entry goes
     // into the table as it is now, below every row with the same score.
-    const Result<ReadResult> read = ReadResolved(resolved, base);
+    Result<Loaded> read = ReadResolved(resolved, std::move(base));
     if (!read) return Failure{read.Reason() + "; the table cannot be read, so it is not replaced"};
+    base = std::move(read->rows);
     const int place = FindPlace(base, score);
     if (place > kPlaces)
         return Failure{Reason(file, "the score " + std::to_string(score) +

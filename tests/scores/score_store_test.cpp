@@ -108,11 +108,9 @@ TEST_F(ScoreStoreTest, ALinkInAFolderOthersMayWriteIsNotFollowed) {
     fs::permissions(folder.Path(), fs::perms(0777) | fs::perms::sticky_bit);
     fs::create_symlink(secret, File());
 
-    ScoreRows rows = FreshRows();
-    const Result<ReadResult> read = LoadScores(File(), rows);
-    EXPECT_FALSE(read);
+    const Result<Loaded> read = LoadScores(File(), FreshRows());
+    EXPECT_FALSE(read) << "the table shows nothing of the linked file";
     EXPECT_NE(read.Reason().find("symbolic link"), std::string::npos) << read.Reason();
-    EXPECT_EQ(rows, FreshRows()) << "the table shows nothing of the linked file";
 
     const auto failure = SaveScores(File(), Table("P"));
     ASSERT_FALSE(failure);
@@ -127,9 +125,7 @@ TEST_F(ScoreStoreTest, ALinkThatIsNotTheUsersOwnIsNotFollowed) {
     WriteFile(secret, "\"mine\",\"1\"\r\n");
     fs::create_symlink(secret, File());
     ASSERT_EQ(::lchown(File().c_str(), kOtherUser, kOtherUser), 0);
-    ScoreRows rows = FreshRows();
-    EXPECT_FALSE(LoadScores(File(), rows));
-    EXPECT_EQ(rows, FreshRows());
+    EXPECT_FALSE(LoadScores(File(), FreshRows()));
     EXPECT_TRUE(!SaveScores(File(), Table("P")));
     EXPECT_EQ(ReadFile(secret), "\"mine\",\"1\"\r\n");
 }
@@ -142,8 +138,9 @@ TEST_F(ScoreStoreTest, TheUsersOwnLinkIsReadAndSavedThroughAndKept) {
     const fs::path link = folder / "game" / "Scores.sys";
     fs::create_symlink("../elsewhere/real.sys", link);
 
-    ScoreRows rows = FreshRows();
-    ASSERT_TRUE(LoadScores(link, rows));
+    const Result<Loaded> loaded = LoadScores(link, FreshRows());
+    ASSERT_TRUE(loaded) << loaded.Reason();
+    const ScoreRows& rows = loaded->rows;
     EXPECT_EQ(rows, Table("Old"));
     ASSERT_TRUE(Saved(SaveScores(link, Table("New"))));
     EXPECT_TRUE(fs::is_symlink(link));
@@ -161,11 +158,9 @@ TEST_F(ScoreStoreTest, AFifoOrADeviceReadsAsNoTableWithoutWaitingAndIsNotReplace
     fs::create_symlink("/dev/zero", zero);
     for (const fs::path& file : {File(), zero}) {
         SCOPED_TRACE(file.string());
-        ScoreRows rows = FreshRows();
-        const Result<ReadResult> read = LoadScores(file, rows);
+        const Result<Loaded> read = LoadScores(file, FreshRows());
         EXPECT_FALSE(read);
         EXPECT_NE(read.Reason().find("not a regular file"), std::string::npos) << read.Reason();
-        EXPECT_EQ(rows, FreshRows());
         const auto failure = SaveScores(file, Table("P"));
         ASSERT_FALSE(failure);
         EXPECT_NE(failure.Reason().find("not a regular file"), std::string::npos) << failure.Reason();
@@ -181,8 +176,7 @@ TEST_F(ScoreStoreTest, AFileThatCannotBeReadIsNeverOverwritten) {
     WriteFile(File(), FormatScores(Table("Kept")));
     fs::permissions(File(), fs::perms::none);
     auto check = [&] {
-        ScoreRows rows = FreshRows();
-        EXPECT_FALSE(LoadScores(File(), rows));
+        EXPECT_FALSE(LoadScores(File(), FreshRows()));
         const Result<ScoreRows> saved = SaveEntry(File(), FreshRows(), {"Ann", "5000"}, 5000);
         ASSERT_FALSE(saved);
         EXPECT_NE(saved.Reason().find("Permission denied"), std::string::npos) << saved.Reason();
@@ -248,8 +242,9 @@ TEST_F(ScoreStoreTest, TwoCopiesOfTheGameKeepEachOthersEntries) {
     a.PressOk();
     EXPECT_EQ(listenerA.events, std::vector<std::string>{"save"});
     EXPECT_EQ(listenerB.events, std::vector<std::string>{"save"});
-    ScoreRows rows = FreshRows();
-    ASSERT_TRUE(LoadScores(File(), rows));
+    const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+    ASSERT_TRUE(loaded) << loaded.Reason();
+    const ScoreRows& rows = loaded->rows;
     EXPECT_EQ(rows[3], (ScoreRow{"Ann", "750"}));
     EXPECT_EQ(rows[7], (ScoreRow{"Bob", "450"}));
     EXPECT_EQ(rows[9], (ScoreRow{"P8", "300"})) << "P9 and P10 made room for the two entries";
@@ -335,8 +330,9 @@ TEST_F(ScoreStoreTest, LocksThatReadersCanTakeDoNotHoldUpASave) {
         const Result<ScoreRows> entry = SaveEntry(File(), Table(c.what), {"Ann", "5000"}, 5000);
         EXPECT_TRUE(entry) << entry.Reason();
         ::close(fd);
-        ScoreRows rows = FreshRows();
-        ASSERT_TRUE(LoadScores(File(), rows));
+        const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+        ASSERT_TRUE(loaded) << loaded.Reason();
+        const ScoreRows& rows = loaded->rows;
         EXPECT_EQ(rows[0], (ScoreRow{"Ann", "5000"}));
     }
     ::alarm(0);
@@ -441,8 +437,9 @@ TEST_F(ScoreStoreTest, ManyCopiesSavingAtOnceAllSaveAndKeepEveryEntry) {
         if (WEXITSTATUS(status) == 0) ++saved;
     }
     EXPECT_GE(saved, kPlaces);
-    ScoreRows rows = FreshRows();
-    ASSERT_TRUE(LoadScores(File(), rows));
+    const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+    ASSERT_TRUE(loaded) << loaded.Reason();
+    const ScoreRows& rows = loaded->rows;
     for (int r = 0; r < kPlaces; ++r) {
         const int copy = kCopies - 1 - r;  // the ten best scores, best first
         EXPECT_EQ(rows[static_cast<std::size_t>(r)], (ScoreRow{"C" + std::to_string(copy), std::to_string(100 + copy)}))
@@ -498,8 +495,9 @@ TEST_F(ScoreStoreTest, ATableOfMoreThanAMebibyteIsNotReplaced) {
         c.make();
         struct stat before {};
         ASSERT_EQ(::stat(File().c_str(), &before), 0);
-        ScoreRows rows = FreshRows();
-        ASSERT_TRUE(LoadScores(File(), rows)) << "what is read may still be shown";
+        const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+        ASSERT_TRUE(loaded) << "what is read may still be shown";
+        const ScoreRows& rows = loaded->rows;
         for (std::size_t r = 0; r < c.shown.size(); ++r) EXPECT_EQ(rows[r], c.shown[r]);
 
         const Result<ScoreRows> entry = SaveEntry(File(), rows, {"Ann", "5000"}, 5000);
@@ -553,8 +551,9 @@ TEST_F(ScoreStoreTest, ATableSharedByAnAclStaysSharedAfterASave) {
         ASSERT_EQ(::stat(File().c_str(), &status), 0);
         EXPECT_EQ(status.st_uid, 0u);
         EXPECT_EQ(Acl(File()), acl);
-        ScoreRows rows = FreshRows();
-        ASSERT_TRUE(LoadScores(File(), rows));
+        const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+        ASSERT_TRUE(loaded) << loaded.Reason();
+        const ScoreRows& rows = loaded->rows;
         EXPECT_EQ(rows[0], (ScoreRow{"Nobody", "5000"}));
     }
 }
@@ -650,16 +649,18 @@ TEST_F(ScoreStoreTest, AHugeFieldIsReadAsItsFirstThousandCharacters) {
     }
     // A hundred megabytes of one quoted name, the rest of it a hole in the file.
     ASSERT_EQ(::truncate(File().c_str(), 100 << 20), 0);
-    ScoreRows rows = FreshRows();
-    ASSERT_TRUE(LoadScores(File(), rows));
+    const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+    ASSERT_TRUE(loaded) << loaded.Reason();
+    const ScoreRows& rows = loaded->rows;
     EXPECT_EQ(rows[0].name, std::string(kMaxFieldLength, 'x'));
     EXPECT_EQ(rows[0].score, kStartScore);
 }
 
 TEST_F(ScoreStoreTest, RecordsBeyondTheFirstMebibyteAreNotRead) {
     WriteFile(File(), "\"A\",\"1\"\r\n" + std::string(kMaxFileBytes, '\n') + "\"B\",\"2\"\r\n");
-    ScoreRows rows = FreshRows();
-    ASSERT_TRUE(LoadScores(File(), rows));
+    const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+    ASSERT_TRUE(loaded) << loaded.Reason();
+    const ScoreRows& rows = loaded->rows;
     EXPECT_EQ(rows[0], (ScoreRow{"A", "1"}));
     EXPECT_EQ(rows[1], (ScoreRow{std::string(kStartName), std::string(kStartScore)}));
 }
@@ -673,8 +674,9 @@ TEST_F(ScoreStoreTest, TheNameBoxTakesAThousandCharactersAtMost) {
     table.EditName(typed);
     EXPECT_EQ(table.NameBoxText().size(), 2 * kMaxFieldLength);
     table.PressOk();
-    ScoreRows rows = FreshRows();
-    ASSERT_TRUE(LoadScores(File(), rows));
+    const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+    ASSERT_TRUE(loaded) << loaded.Reason();
+    const ScoreRows& rows = loaded->rows;
     EXPECT_EQ(rows[0].name.size(), 2 * kMaxFieldLength);
 }
 
@@ -769,8 +771,9 @@ TEST_F(ScoreStoreTest, AStartingTableIsReadUntilTheUsersOwnIsSaved) {
     table.PressOk();
     EXPECT_EQ(listener.events, std::vector<std::string>{"save"});
     EXPECT_EQ(ReadFile(starting), FormatScores(Table("Start", 1000, 100))) << "the starting table is left alone";
-    ScoreRows rows = FreshRows();
-    ASSERT_TRUE(LoadScores(files.table, rows)) << "the user's folder was made at the first save";
+    const Result<Loaded> loaded = LoadScores(files.table, FreshRows());
+    ASSERT_TRUE(loaded) << "the user's folder was made at the first save";
+    const ScoreRows& rows = loaded->rows;
     EXPECT_EQ(rows[2], (ScoreRow{"Mine", "850"}));
     EXPECT_EQ(rows[0], (ScoreRow{"Start1", "1000"}));
     WriteFile(starting, FormatScores(Table("Changed")));
@@ -870,8 +873,9 @@ TEST_F(ScoreStoreTest, TheTablesFolderIsMadeOrItsReasonIsTold) {
         if (c.reason == nullptr) {
             EXPECT_TRUE(outcome) << outcome.Reason();
             EXPECT_EQ(Mode(c.table.parent_path()), 0700);
-            ScoreRows rows = FreshRows();
-            ASSERT_TRUE(LoadScores(c.table, rows));
+            const Result<Loaded> loaded = LoadScores(c.table, FreshRows());
+            ASSERT_TRUE(loaded) << loaded.Reason();
+            const ScoreRows& rows = loaded->rows;
             EXPECT_EQ(rows[0], (ScoreRow{"Ann", "10"}));
         } else {
             ASSERT_FALSE(outcome);

@@ -509,8 +509,9 @@ TEST_F(SharedTableTest, PlayersAndRootSavingAGroupsTableAtOnceKeepEveryEntry) {
             EXPECT_NE(WEXITSTATUS(status), 2) << "a save failed for another reason than its score";
             EXPECT_NE(WEXITSTATUS(status), 3);
         }
-        ScoreRows rows = fresh;
-        ASSERT_TRUE(LoadScores(table, rows));
+        const Result<Loaded> loaded = LoadScores(table, fresh);
+        ASSERT_TRUE(loaded) << loaded.Reason();
+        const ScoreRows& rows = loaded->rows;
         for (int r = 0; r < kPlaces; ++r) {
             const int copy = kCopies - 1 - r;
             EXPECT_EQ(rows[static_cast<std::size_t>(r)],
