@@ -28,6 +28,7 @@
 #include "vorlek/high_score_table.h"
 #include "vorlek/score_store.h"
 #include "acl.h"
+#include "saves_at_once.h"
 
 namespace vorlek::testing {
 namespace {
@@ -406,45 +407,8 @@ TEST_F(ScoreStoreTest, TheLockOfASaveIsOnlyForThoseWhoMayWriteTheTable) {
 TEST_F(ScoreStoreTest, ManyCopiesSavingAtOnceAllSaveAndKeepEveryEntry) {
     constexpr int kCopies = 20;
     WriteFile(File(), FormatScores(FreshRows()));
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    std::vector<pid_t> copies;
-    for (int copy = 0; copy < kCopies; ++copy) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(start[1]);
-            char byte;
-            if (::read(start[0], &byte, 1) != 0) ::_exit(3);  // all start together when the pipe closes
-            const auto score = static_cast<std::int16_t>(100 + copy);
-            const Result<ScoreRows> outcome = SaveEntry(File(), FreshRows(), {"C" + std::to_string(copy), std::to_string(score)}, score);
-            if (outcome) ::_exit(0);
-            // A low score that ten higher ones have pushed out is no fault of the lock.
-            if (outcome.Reason().find("no longer makes the ten best") != std::string::npos) ::_exit(1);
-            std::fprintf(stderr, "copy %d: %s\n", copy, outcome.Reason().c_str());
-            ::_exit(2);
-        }
-        copies.push_back(child);
-    }
-    ::close(start[0]);
-    ::close(start[1]);
-    int saved = 0;
-    for (const pid_t child : copies) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_NE(WEXITSTATUS(status), 2) << "a save failed for another reason than its score";
-        EXPECT_NE(WEXITSTATUS(status), 3);
-        if (WEXITSTATUS(status) == 0) ++saved;
-    }
-    EXPECT_GE(saved, kPlaces);
-    const Result<Loaded> loaded = LoadScores(File(), FreshRows());
-    ASSERT_TRUE(loaded) << loaded.Reason();
-    const ScoreRows& rows = loaded->rows;
-    for (int r = 0; r < kPlaces; ++r) {
-        const int copy = kCopies - 1 - r;  // the ten best scores, best first
-        EXPECT_EQ(rows[static_cast<std::size_t>(r)], (ScoreRow{"C" + std::to_string(copy), std::to_string(100 + copy)}))
-            << "place " << r + 1 << " of\n" << ReadFile(File());
-    }
+    EXPECT_GE(SaveAtOnce(File(), FreshRows(), kCopies), kPlaces);
+    ExpectTenBest(File(), FreshRows(), kCopies);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Scores.sys"});
 }
 
