@@ -296,8 +296,11 @@ TableLock::TableLock(const fs::path& file)
         taken_ = Failure{Reason(file, errno)};
         return;
     }
-    if (!TakeLockFile(file)) return;
-    TakeTable(file);
+    if (Result<void> held = TakeLockFile(file); !held) {
+        taken_ = std::move(held);
+        return;
+    }
+    taken_ = TakeTable(file);
 }
 
 TableLock::~TableLock() {
@@ -307,26 +310,26 @@ TableLock::~TableLock() {
     if (lock_.valid() && StillAtName(folder_.get(), name_, lock_.get())) ::unlinkat(folder_.get(), name_.c_str(), 0);
 }
 
-// Holds the lock file, or finds that it cannot serve; false on failure.
-bool TableLock::TakeLockFile(const fs::path& file) {
+// Holds the lock file, or finds that it cannot serve; the reason when the
+// save cannot go on.
+Result<void> TableLock::TakeLockFile(const fs::path& file) {
     auto giveUp = Clock::now() + kLockPatience;
     for (;;) {
         if (!lock_.valid()) {
-            bool usable = true;
-            lock_ = Open(usable);
-            if (!taken_) return false;
-            if (!usable) return true;
+            VORLEK_TRY_ASSIGN(LockFile opened, Open());
+            lock_ = std::move(opened.fd);
+            if (!opened.usable) return {};
         }
         if (lock_.valid()) {
             if (::flock(lock_.get(), LOCK_EX | LOCK_NB) == 0) {
-                if (StillAtName(folder_.get(), name_, lock_.get())) return true;
+                if (StillAtName(folder_.get(), name_, lock_.get())) return {};
                 lock_ = Descriptor();  // the save before let go of it and took its file away
                 giveUp = Clock::now() + kLockPatience;
                 continue;
             }
             if (errno != EWOULDBLOCK && errno != EINTR) {
                 lock_ = Descriptor();  // a file system without flock: the table's own lock serves
-                return true;
+                return {};
             }
             if (!StillAtName(folder_.get(), name_, lock_.get())) {
                 lock_ = Descriptor();  // handed on meanwhile: the queue moves
@@ -335,9 +338,8 @@ bool TableLock::TakeLockFile(const fs::path& file) {
             }
         }
         if (Clock::now() >= giveUp) {
-            taken_ = Failure{HeldTooLong(file)};
             lock_ = Descriptor();
-            return false;
+            return Failure{HeldTooLong(file)};
         }
         std::this_thread::sleep_for(kLockRetry);
     }
@@ -345,39 +347,30 @@ bool TableLock::TakeLockFile(const fs::path& file) {
 
 // Holds the table by its mark, or by a lock where it takes no mark; a
 // table that is not there or that this save cannot open for writing is
-// left to the save, which says why.
-void TableLock::TakeTable(const fs::path& file) {
+// left to the save, which says why. The reason when another save or a
+// lock keeps the table past the patience.
+Result<void> TableLock::TakeTable(const fs::path& file) {
     auto giveUp = Clock::now() + kLockPatience;
     for (;;) {
         Descriptor table(::openat(folder_.get(), table_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat status {};
-        if (!table.valid() || ::fstat(table.get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
-        switch (SetMark(table.get(), file, giveUp)) {
+        if (!table.valid() || ::fstat(table.get(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+        VORLEK_TRY_ASSIGN(const Marking marking, SetMark(table.get(), file, giveUp));
+        switch (marking) {
             case Marking::Marked: break;
-            case Marking::Refused: return;
-            case Marking::NoMarks:
-                if (Result<void> locked = LockTable(table.get(), !lock_.valid(), file, giveUp); !locked) {
-                    taken_ = std::move(locked);
-                    return;
-                }
-                break;
-            case Marking::Failed:
-                if (Result<void> locked = LockTable(table.get(), true, file, giveUp); !locked) {
-                    taken_ = std::move(locked);
-                    return;
-                }
-                break;
+            case Marking::NoMarks: VORLEK_TRY(LockTable(table.get(), !lock_.valid(), file, giveUp)); break;
+            case Marking::Failed: VORLEK_TRY(LockTable(table.get(), true, file, giveUp)); break;
         }
         if (StillAtName(folder_.get(), table_, table.get())) {
             table_lock_ = std::move(table);
-            return;
+            return {};
         }
         FreeMark(table.get());
         giveUp = Clock::now() + kLockPatience;  // replaced meanwhile: the new one
     }
 }
 
-TableLock::Marking TableLock::SetMark(int fd, const fs::path& file, Clock::time_point& giveUp) {
+Result<TableLock::Marking> TableLock::SetMark(int fd, const fs::path& file, Clock::time_point& giveUp) {
     const std::uint64_t token = RandomBits();
     // The lock first, so that the mark is never without it.
     for (;;) {
@@ -386,12 +379,11 @@ TableLock::Marking TableLock::SetMark(int fd, const fs::path& file, Clock::time_
         if (*alive == Locking::Locked) break;
         // Only a write lock on the whole table stops it: a save that takes no mark.
         if (Clock::now() >= giveUp) {
-            taken_ = Failure{LockHeld(file, fd, true)};
-            return Marking::Refused;
+            return Failure{LockHeld(file, fd, true)};
         }
         std::this_thread::sleep_for(kLockRetry);
     }
-    const auto letGo = [&](Marking marking) {
+    const auto letGo = [&](Result<Marking> marking) {
         // Letting go of a lock this open file holds fails on no file system
         // that gave it; and the lock goes with the table's descriptor anyway.
         static_cast<void>(LockRange(fd, F_UNLCK, AliveByte(token), 1));
@@ -402,8 +394,7 @@ TableLock::Marking TableLock::SetMark(int fd, const fs::path& file, Clock::time_
     for (;;) {
         // Marks that change under this save at every look, past the patience.
         if (Clock::now() >= giveUp + kLockPatience) {
-            taken_ = Failure{Reason(file, "other saves kept changing the table's marks; nothing saved")};
-            return letGo(Marking::Refused);
+            return letGo(Failure{Reason(file, "other saves kept changing the table's marks; nothing saved")});
         }
         const std::optional<std::vector<std::uint64_t>> numbers = MarkNumbers(fd);
         if (!numbers) return letGo(errno == ENOTSUP || errno == EOPNOTSUPP ? Marking::NoMarks : Marking::Failed);
@@ -419,8 +410,7 @@ TableLock::Marking TableLock::SetMark(int fd, const fs::path& file, Clock::time_
                     giveUp = Clock::now() + kLockPatience;
                 }
                 if (Clock::now() >= giveUp) {
-                    taken_ = Failure{MarkHeld(file, *last, *keeper)};
-                    return letGo(Marking::Refused);
+                    return letGo(Failure{MarkHeld(file, *last, *keeper)});
                 }
                 std::this_thread::sleep_for(kLockRetry);
                 continue;
@@ -479,13 +469,12 @@ Result<void> TableLock::LockTable(int fd, bool write, const fs::path& file, Cloc
     }
 }
 
-// The lock file at the name, made if there is none; an invalid descriptor
-// when it is worth trying again, and usable false when what is at the name
-// cannot be this program's lock.
-Descriptor TableLock::Open(bool& usable) {
+// The lock file at the name, made if there is none; the reason when one made
+// here cannot be given what the table's other writers need.
+Result<TableLock::LockFile> TableLock::Open() {
     const int folder = folder_.get();
     Descriptor fd(::openat(folder, name_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid() && errno == ENOENT) return Make(usable);
+    if (!fd.valid() && errno == ENOENT) return Make();
     struct stat lock {}, table {};
     const bool tableThere = ::fstatat(folder, table_.c_str(), &table, AT_SYMLINK_NOFOLLOW) == 0;
     // Left by a save that was killed, or made by another's save now: it
@@ -496,18 +485,16 @@ Descriptor TableLock::Open(bool& usable) {
     };
     if (!fd.valid()) {
         // The save that makes it may not have given it its permissions yet.
-        usable = errno == EACCES && ::fstatat(folder, name_.c_str(), &lock, AT_SYMLINK_NOFOLLOW) == 0 && ours();
-        return fd;
+        const bool usable =
+            errno == EACCES && ::fstatat(folder, name_.c_str(), &lock, AT_SYMLINK_NOFOLLOW) == 0 && ours();
+        return LockFile{std::move(fd), usable};
     }
-    if (::fstat(fd.get(), &lock) != 0 || !ours()) {
-        usable = false;
-        return Descriptor();
-    }
-    if (lock.st_nlink == 0) return Descriptor();  // its save has just taken it away
-    return fd;
+    if (::fstat(fd.get(), &lock) != 0 || !ours()) return LockFile{Descriptor(), false};
+    if (lock.st_nlink == 0) return LockFile{Descriptor(), true};  // its save has just taken it away
+    return LockFile{std::move(fd), true};
 }
 
-Descriptor TableLock::Make(bool& usable) {
+Result<TableLock::LockFile> TableLock::Make() {
     const int folder = folder_.get();
     struct stat table {};
     const bool tableThere = ::fstatat(folder, table_.c_str(), &table, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -518,8 +505,8 @@ Descriptor TableLock::Make(bool& usable) {
     if (!fd.valid()) {
         // EEXIST: made by another save just now, which is opened next.
         // Otherwise the folder is not the user's to write.
-        usable = errno == EEXIST;
-        return fd;
+        const bool usable = errno == EEXIST;
+        return LockFile{std::move(fd), usable};
     }
     if (tableThere) {
         if (::fchown(fd.get(), static_cast<uid_t>(-1), table.st_gid) != 0) {
@@ -536,13 +523,11 @@ Descriptor TableLock::Make(bool& usable) {
         if (failed != nullptr) {
             const int error = errno;
             ::unlinkat(folder, name_.c_str(), 0);
-            taken_ = Failure{Reason(file_, "the save's lock file " + name_ + " cannot be given the table's " +
-                                               failed + ": " + std::strerror(error) + "; nothing saved")};
-            usable = false;
-            return Descriptor();
+            return Failure{Reason(file_, "the save's lock file " + name_ + " cannot be given the table's " + failed +
+                                             ": " + std::strerror(error) + "; nothing saved")};
         }
     }
-    return fd;
+    return LockFile{std::move(fd), true};
 }
 
 }  // namespace vorlek::store

@@ -53,16 +53,22 @@ class TableLock {
         Marked,   // this save has the mark
         NoMarks,  // the file system keeps no user attributes
         Failed,   // the mark cannot be set for another reason
-        Refused,  // another's mark stayed past the patience: taken_ says why
     };
 
-    bool TakeLockFile(const std::filesystem::path& file);
-    void TakeTable(const std::filesystem::path& file);
-    Marking SetMark(int fd, const std::filesystem::path& file, Clock::time_point& giveUp);
+    // What is at the lock file's name.
+    struct LockFile {
+        Descriptor fd;       // open; invalid when it is worth trying again
+        bool usable = true;  // false when what is at the name cannot be this program's lock
+    };
+
+    Result<void> TakeLockFile(const std::filesystem::path& file);
+    Result<void> TakeTable(const std::filesystem::path& file);
+    // The reason when another's mark stays past the patience.
+    Result<Marking> SetMark(int fd, const std::filesystem::path& file, Clock::time_point& giveUp);
     void FreeMark(int fd);
     Result<void> LockTable(int fd, bool write, const std::filesystem::path& file, Clock::time_point& giveUp);
-    Descriptor Open(bool& usable);
-    Descriptor Make(bool& usable);
+    Result<LockFile> Open();
+    Result<LockFile> Make();
 
     std::filesystem::path file_;
     Descriptor folder_;
