@@ -23,7 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool AllOf(std::string_view text, std::string_view characters) {
+// Whether text is not empty and holds nothing but characters.
+bool IsMadeOf(std::string_view text, std::string_view characters) {
     return !text.empty() && text.find_first_not_of(characters) == std::string_view::npos;
 }
 
@@ -32,7 +33,7 @@ bool IsTemporaryOf(std::string_view name, const std::string& table) {
     const std::string prefix = TemporaryPrefix(table);
     if (!name.starts_with(prefix)) return false;
     name.remove_prefix(prefix.size());
-    return name.size() == 16 && AllOf(name, "0123456789abcdef");
+    return name.size() == 16 && IsMadeOf(name, "0123456789abcdef");
 }
 
 // Removes what saves that were killed left behind: files of this program's own
@@ -111,7 +112,9 @@ Result<std::vector<std::string>> AttributeNames(int fd) {
 
 // Attributes that the system's security module sets on every new file
 // itself, and the mark of the save that writes it, which is the old file's.
-bool NotCopied(const std::string& name) { return name.starts_with("security.") || name.starts_with(kSaveMark); }
+bool IsNeverCopied(const std::string& name) {
+    return name.starts_with("security.") || name.starts_with(kSaveMark);
+}
 
 Failure AttributeFailure(std::string_view what, const std::string& name) {
     return Failure{std::string(what) + " the extended attribute " + name + ": " + std::strerror(errno)};
@@ -123,11 +126,11 @@ Result<void> CopyAttributes(int from, int to) {
     VORLEK_TRY_ASSIGN(const std::vector<std::string> names, AttributeNames(from));
     VORLEK_TRY_ASSIGN(const std::vector<std::string> present, AttributeNames(to));
     for (const std::string& name : present)
-        if (!NotCopied(name) && std::find(names.begin(), names.end(), name) == names.end() &&
+        if (!IsNeverCopied(name) && std::find(names.begin(), names.end(), name) == names.end() &&
             ::fremovexattr(to, name.c_str()) != 0)
             return AttributeFailure("cannot remove", name);
     for (const std::string& name : names) {
-        if (NotCopied(name)) continue;
+        if (IsNeverCopied(name)) continue;
         const ssize_t size = ::fgetxattr(from, name.c_str(), nullptr, 0);
         if (size < 0) return AttributeFailure("cannot read", name);
         std::string value(static_cast<std::size_t>(size), '\0');

@@ -33,7 +33,7 @@ constexpr int kMostLinks = 8;  // links followed one after another
 // Whether a symbolic link may be followed: the link and the folder holding it
 // are the user's own, and nobody else may write to that folder, so nobody else
 // can have put the link there or changed where it leads.
-bool TrustedLink(const fs::path& link, const struct stat& linkStatus) {
+bool IsTrustedLink(const fs::path& link, const struct stat& linkStatus) {
     struct stat folder {};
     if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;
     const uid_t user = ::geteuid();
@@ -47,7 +47,7 @@ Result<fs::path> Resolve(const fs::path& file) {
     for (int hop = 0; hop <= kMostLinks; ++hop) {
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-        if (!TrustedLink(path, status))
+        if (!IsTrustedLink(path, status))
             return Failure{Reason(path, "a symbolic link that is not the user's own, or in a folder others may write; "
                                         "not followed")};
         std::error_code error;

@@ -158,20 +158,29 @@ const std::string& Here() {
     return here;
 }
 
-// The numbers of the table's marks, lowest first; none when the file
-// system keeps no user attributes or they cannot be listed.
-std::optional<std::vector<std::uint64_t>> MarkNumbers(int fd) {
+// The numbers of the table's marks, lowest first, or that the file system
+// keeps no user attributes; the system's reason when they cannot be listed.
+struct MarkList {
+    bool kept = true;  // false where the file system keeps no user attributes
+    std::vector<std::uint64_t> numbers;
+};
+
+Result<MarkList> MarkNumbers(int fd) {
+    const auto failed = [] {
+        if (errno == ENOTSUP || errno == EOPNOTSUPP) return Result<MarkList>(MarkList{false, {}});
+        return Result<MarkList>(SystemFailure(errno));
+    };
     std::string list;
     for (;;) {
         const ssize_t most = ::flistxattr(fd, nullptr, 0);
-        if (most < 0) return std::nullopt;
+        if (most < 0) return failed();
         list.resize(static_cast<std::size_t>(most));
         const ssize_t size = ::flistxattr(fd, list.data(), list.size());
         if (size >= 0) {
             list.resize(static_cast<std::size_t>(size));
             break;
         }
-        if (errno != ERANGE) return std::nullopt;  // ERANGE: more have been set since
+        if (errno != ERANGE) return failed();  // ERANGE: more have been set since
     }
     std::vector<std::uint64_t> numbers;
     for (std::size_t at = 0; at < list.size();) {
@@ -185,7 +194,7 @@ std::optional<std::vector<std::uint64_t>> MarkNumbers(int fd) {
         if (error == std::errc{} && last == digits.data() + digits.size()) numbers.push_back(number);
     }
     std::sort(numbers.begin(), numbers.end());
-    return numbers;
+    return MarkList{true, std::move(numbers)};
 }
 
 // A mark as read: its number and bytes, and what they tell when they have
@@ -252,7 +261,7 @@ std::optional<Keeper> KeeperOf(int fd, const Mark& mark) {
 }
 
 // Whether the name in folder still is the file open as fd.
-bool StillAtName(int folder, const std::string& name, int fd) {
+bool IsStillAtName(int folder, const std::string& name, int fd) {
     struct stat atName {}, open {};
     return ::fstatat(folder, name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
            atName.st_ino == open.st_ino && atName.st_dev == open.st_dev;
@@ -307,7 +316,7 @@ TableLock::~TableLock() {
     if (table_lock_.valid()) FreeMark(table_lock_.get());
     // The file goes before the lock does, so that whoever locks it next
     // finds it gone and makes a new one.
-    if (lock_.valid() && StillAtName(folder_.get(), name_, lock_.get())) ::unlinkat(folder_.get(), name_.c_str(), 0);
+    if (lock_.valid() && IsStillAtName(folder_.get(), name_, lock_.get())) ::unlinkat(folder_.get(), name_.c_str(), 0);
 }
 
 // Holds the lock file, or finds that it cannot serve; the reason when the
@@ -322,7 +331,7 @@ Result<void> TableLock::TakeLockFile(const fs::path& file) {
         }
         if (lock_.valid()) {
             if (::flock(lock_.get(), LOCK_EX | LOCK_NB) == 0) {
-                if (StillAtName(folder_.get(), name_, lock_.get())) return {};
+                if (IsStillAtName(folder_.get(), name_, lock_.get())) return {};
                 lock_ = Descriptor();  // the save before let go of it and took its file away
                 giveUp = Clock::now() + kLockPatience;
                 continue;
@@ -331,7 +340,7 @@ Result<void> TableLock::TakeLockFile(const fs::path& file) {
                 lock_ = Descriptor();  // a file system without flock: the table's own lock serves
                 return {};
             }
-            if (!StillAtName(folder_.get(), name_, lock_.get())) {
+            if (!IsStillAtName(folder_.get(), name_, lock_.get())) {
                 lock_ = Descriptor();  // handed on meanwhile: the queue moves
                 giveUp = Clock::now() + kLockPatience;
                 continue;
@@ -361,7 +370,7 @@ Result<void> TableLock::TakeTable(const fs::path& file) {
             case Marking::NoMarks: VORLEK_TRY(LockTable(table.get(), !lock_.valid(), file, giveUp)); break;
             case Marking::Failed: VORLEK_TRY(LockTable(table.get(), true, file, giveUp)); break;
         }
-        if (StillAtName(folder_.get(), table_, table.get())) {
+        if (IsStillAtName(folder_.get(), table_, table.get())) {
             table_lock_ = std::move(table);
             return {};
         }
@@ -396,11 +405,14 @@ Result<TableLock::Marking> TableLock::SetMark(int fd, const fs::path& file, Cloc
         if (Clock::now() >= giveUp + kLockPatience) {
             return letGo(Failure{Reason(file, "other saves kept changing the table's marks; nothing saved")});
         }
-        const std::optional<std::vector<std::uint64_t>> numbers = MarkNumbers(fd);
-        if (!numbers) return letGo(errno == ENOTSUP || errno == EOPNOTSUPP ? Marking::NoMarks : Marking::Failed);
+        // Why the marks cannot be listed is not said: the save then locks the table instead.
+        const Result<MarkList> marks = MarkNumbers(fd);
+        if (!marks) return letGo(Marking::Failed);
+        if (!marks->kept) return letGo(Marking::NoMarks);
+        const std::vector<std::uint64_t>& numbers = marks->numbers;
         std::uint64_t next = 0;
-        if (!numbers->empty()) {
-            const std::optional<Mark> last = ReadMark(fd, numbers->back());
+        if (!numbers.empty()) {
+            const std::optional<Mark> last = ReadMark(fd, numbers.back());
             if (!last) continue;  // changed since it was listed
             std::optional<Keeper> keeper;
             if (last->value != kFree) keeper = KeeperOf(fd, *last);
@@ -424,13 +436,13 @@ Result<TableLock::Marking> TableLock::SetMark(int fd, const fs::path& file, Cloc
         }
         // A save that read the marks before a higher one was set may set
         // a lower one that has been taken away: that one does not count.
-        const std::optional<std::vector<std::uint64_t>> now = MarkNumbers(fd);
-        if (!now || now->back() != next) {
+        const Result<MarkList> now = MarkNumbers(fd);
+        if (!now || !now->kept || now->numbers.empty() || now->numbers.back() != next) {
             ::fremovexattr(fd, name.c_str());
-            if (!now) return letGo(Marking::Failed);
+            if (!now || !now->kept) return letGo(Marking::Failed);
             continue;
         }
-        for (const std::uint64_t lower : *now)
+        for (const std::uint64_t lower : now->numbers)
             if (lower < next) ::fremovexattr(fd, MarkName(lower).c_str());
         mark_ = {next, value};
         return Marking::Marked;
