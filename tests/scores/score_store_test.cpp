@@ -101,34 +101,47 @@ TEST_F(ScoreStoreTest, APlantedTemporaryLinkOfTheFormerNameWritesNothingThroughI
     }
 }
 
-TEST_F(ScoreStoreTest, ALinkInAFolderOthersMayWriteIsNotFollowed) {
+// A link that somebody else could have put there or turned elsewhere leads
+// the table nowhere: it is neither read through nor saved through, and the
+// file it names stays as it was.
+TEST_F(ScoreStoreTest, ALinkNobodyElseCouldHavePlantedIsTheOnlyOneFollowed) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& secret)> plant;  // the link at File() to secret
+    };
+    std::vector<Case> cases = {
+        {"a link in a folder others may write",
+         [&](const fs::path& secret) {
+             fs::permissions(folder.Path(), fs::perms(0777) | fs::perms::sticky_bit);
+             fs::create_symlink(secret, File());
+         }},
+    };
+    // Only root can give the link to another user.
+    if (RootCanActAsAnother())
+        cases.push_back({"a link that is not the user's own", [&](const fs::path& secret) {
+                             fs::create_symlink(secret, File());
+                             ASSERT_EQ(::lchown(File().c_str(), kOtherUser, kOtherUser), 0);
+                         }});
     fs::create_directory(folder / "private");
     const fs::path secret = folder / "private" / "diary";
-    WriteFile(secret, "\"dear diary\",\"1\"\r\n");
-    fs::permissions(secret, fs::perms(0600));
-    fs::permissions(folder.Path(), fs::perms(0777) | fs::perms::sticky_bit);
-    fs::create_symlink(secret, File());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(secret, "\"dear diary\",\"1\"\r\n");
+        fs::permissions(secret, fs::perms(0600));
+        fs::permissions(folder.Path(), fs::perms(0755));
+        fs::remove(File());
+        c.plant(secret);
 
-    const Result<Loaded> read = LoadScores(File(), FreshRows());
-    EXPECT_FALSE(read) << "the table shows nothing of the linked file";
-    EXPECT_NE(read.Reason().find("symbolic link"), std::string::npos) << read.Reason();
+        const Result<Loaded> read = LoadScores(File(), FreshRows());
+        EXPECT_FALSE(read) << "the table shows nothing of the linked file";
+        EXPECT_NE(read.Reason().find("symbolic link"), std::string::npos) << read.Reason();
 
-    const auto failure = SaveScores(File(), Table("P"));
-    ASSERT_FALSE(failure);
-    EXPECT_NE(failure.Reason().find("not followed"), std::string::npos) << failure.Reason();
-    EXPECT_TRUE(fs::is_symlink(File()));
-    EXPECT_EQ(ReadFile(secret), "\"dear diary\",\"1\"\r\n");
-}
-
-TEST_F(ScoreStoreTest, ALinkThatIsNotTheUsersOwnIsNotFollowed) {
-    if (!RootCanActAsAnother()) GTEST_SKIP() << "needs root to give the link to another user";
-    const fs::path secret = folder / "secret";
-    WriteFile(secret, "\"mine\",\"1\"\r\n");
-    fs::create_symlink(secret, File());
-    ASSERT_EQ(::lchown(File().c_str(), kOtherUser, kOtherUser), 0);
-    EXPECT_FALSE(LoadScores(File(), FreshRows()));
-    EXPECT_TRUE(!SaveScores(File(), Table("P")));
-    EXPECT_EQ(ReadFile(secret), "\"mine\",\"1\"\r\n");
+        const auto failure = SaveScores(File(), Table("P"));
+        ASSERT_FALSE(failure);
+        EXPECT_NE(failure.Reason().find("not followed"), std::string::npos) << failure.Reason();
+        EXPECT_TRUE(fs::is_symlink(File()));
+        EXPECT_EQ(ReadFile(secret), "\"dear diary\",\"1\"\r\n");
+    }
 }
 
 TEST_F(ScoreStoreTest, TheUsersOwnLinkIsReadAndSavedThroughAndKept) {
