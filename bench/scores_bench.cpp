@@ -29,10 +29,10 @@ void BM_LoadScores(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "Scores.sys";
     std::ofstream(file, std::ios::binary) << TenRows();
-    ScoreRows rows{};
     for (auto _ : state) {
-        if (!LoadScores(file, rows)) state.SkipWithError("cannot read the file");
-        benchmark::DoNotOptimize(rows);
+        Result<Loaded> loaded = LoadScores(file);
+        if (!loaded) state.SkipWithError("cannot read the file");
+        benchmark::DoNotOptimize(loaded);
     }
     std::filesystem::remove_all(folder);
     state.SetItemsProcessed(state.iterations());

@@ -111,10 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0 && data[0] % 8 == 0) {
         const std::filesystem::path file = folder.path() / "Scores.sys";
         std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(size));
-        ScoreRows loaded = StartRows();
-        if (const auto read = vorlek::LoadScores(file, loaded); !read || *read != vorlek::ReadResult::Read)
-            Fault("LoadScores cannot read a file just written");
-        if (loaded != rows) Fault("LoadScores reads other rows than the reader");
+        const auto loaded = vorlek::LoadScores(file, StartRows());
+        if (!loaded || loaded->read != vorlek::ReadResult::Read) Fault("LoadScores cannot read a file just written");
+        if (loaded->rows != rows) Fault("LoadScores reads other rows than the reader");
         ThroughTheWindow(file, bytes);
     }
     return 0;

@@ -161,7 +161,7 @@ std::optional<Prepared> Prepare(const Options& options, const vorlek::ScoreFiles
     // A recording of a recorded game starts from the table that game started from.
     std::string scoreBytes;
     if (prepared.replay) {
-        if (!vorlek::ReadScoreBytes(prepared.replay->scores.table, scoreBytes)) scoreBytes.clear();
+        if (const auto read = vorlek::ReadScoreBytes(prepared.replay->scores.table)) scoreBytes = read->bytes;
     } else {
         scoreBytes = vorlek::StartingBytes(table);
     }

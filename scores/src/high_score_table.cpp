@@ -66,10 +66,14 @@ void HighScoreTable::EditName(std::string text) {
 void HighScoreTable::LoadScores() {
     if (!loaded_) Create();
     // Until the table's own file is first saved, a starting table stands in for it.
-    const Result<ReadResult> read = vorlek::LoadScores(files_.table, rows_);
+    const Result<vorlek::Loaded> read = vorlek::LoadScores(files_.table, rows_);
     // A table that cannot be read shows what the window held; the save says why.
-    if (read && *read == ReadResult::NoFile && !files_.startingTable.empty())
-        static_cast<void>(vorlek::LoadScores(files_.startingTable, rows_));
+    if (!read) return;
+    rows_ = read->rows;
+    if (read->read == ReadResult::NoFile && !files_.startingTable.empty()) {
+        const Result<vorlek::Loaded> starting = vorlek::LoadScores(files_.startingTable, rows_);
+        if (starting) rows_ = starting->rows;
+    }
 }
 
 Result<void> HighScoreTable::SaveEntry(const std::string& name, Place place) {

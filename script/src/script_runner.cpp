@@ -169,9 +169,9 @@ ScriptRunner::Status CheckRecordedGame(const std::filesystem::path& recording,
     if (!scratch) return fail(scratch.Reason());
     std::string bytes = reader.ScoreBytes().value_or("");
     if (scores) {
-        bytes.clear();
-        if (const Result<ReadResult> read = ReadScoreBytes(*scores, bytes); !read)
-            return fail("cannot copy the score file: " + read.Reason());
+        const Result<LoadedBytes> read = ReadScoreBytes(*scores);
+        if (!read) return fail("cannot copy the score file: " + read.Reason());
+        bytes = read->bytes;
     }
     const Result<std::filesystem::path> table = scratch->Table(bytes);
     if (!table) return fail(table.Reason());

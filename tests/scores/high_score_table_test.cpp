@@ -144,8 +144,9 @@ TEST_F(HighScoreTableTest, TheNameStoredForWhatWasTyped) {
         table.OfferHighScore(10);
         table.EditName(typed);
         table.PressOk();
-        ScoreRows rows;
-        ASSERT_TRUE(LoadScores(File(), rows)) << typed;
+        const Result<Loaded> loaded = LoadScores(File());
+        ASSERT_TRUE(loaded) << typed;
+        const ScoreRows& rows = loaded->rows;
         EXPECT_EQ(rows[0].name, stored) << typed;
         EXPECT_EQ(rows[0].score, "10");
     }

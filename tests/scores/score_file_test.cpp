@@ -173,9 +173,9 @@ TEST_P(ScoreReaderCases, FromAFile) {
     reader.Feed(GetParam().bytes);
     reader.Finish();
 
-    ScoreRows rows = StartRows();
-    EXPECT_TRUE(LoadScores(folder / "Scores.sys", rows));
-    EXPECT_EQ(rows, whole);
+    const Result<Loaded> loaded = LoadScores(folder / "Scores.sys", StartRows());
+    ASSERT_TRUE(loaded) << loaded.Reason();
+    EXPECT_EQ(loaded->rows, whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ScoreReaderCases, ::testing::ValuesIn(kReaderCases));
@@ -216,8 +216,9 @@ TEST(SaveScores, NamesWithQuotesOrAByteOrderMarkSurviveRepeatedSaves) {
     const auto file = folder / "Scores.sys";
     WriteFile(file, "\xEF\xBB\xBF\"Bom\",\"500\"\r\nab\"cd,300\r\n");
     for (int save = 0; save < 3; ++save) {
-        ScoreRows rows = StartRows();
-        ASSERT_TRUE(LoadScores(file, rows));
+        const Result<Loaded> loaded = LoadScores(file, StartRows());
+        ASSERT_TRUE(loaded) << loaded.Reason();
+        const ScoreRows& rows = loaded->rows;
         EXPECT_EQ(rows[0], (ScoreRow{"Bom", "500"})) << "after " << save << " saves";
         EXPECT_EQ(rows[1], (ScoreRow{"ab'cd", "300"})) << "after " << save << " saves";
         ASSERT_TRUE(Saved(SaveScores(file, rows)));
@@ -227,17 +228,12 @@ TEST(SaveScores, NamesWithQuotesOrAByteOrderMarkSurviveRepeatedSaves) {
 TEST(LoadScores, MissingOrUnreadableFileChangesNoRow) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "a folder");
-    for (const auto& file : {folder / "missing.sys", folder / "a folder"}) {
-        ScoreRows rows = StartRows();
-        const Result<ReadResult> read = LoadScores(file, rows);
-        EXPECT_FALSE(read && *read == ReadResult::Read) << file;
-        EXPECT_EQ(rows, StartRows()) << file;
-    }
-    ScoreRows rows = StartRows();
-    const Result<ReadResult> missing = LoadScores(folder / "missing.sys", rows);
+    // A read that fails gives no rows at all, so that none can be shown.
+    const Result<Loaded> missing = LoadScores(folder / "missing.sys", StartRows());
     ASSERT_TRUE(missing) << "no file yet is no failure";
-    EXPECT_EQ(*missing, ReadResult::NoFile);
-    EXPECT_FALSE(LoadScores(folder / "a folder", rows)) << "a folder in the way is";
+    EXPECT_EQ(missing->read, ReadResult::NoFile);
+    EXPECT_EQ(missing->rows, StartRows());
+    EXPECT_FALSE(LoadScores(folder / "a folder", StartRows())) << "a folder in the way is";
 }
 
 // --- the writer and the file -----------------------------------------------------------
@@ -250,8 +246,9 @@ TEST(SaveScores, WritesTheBytesAndReadsBackTheSameRows) {
     EXPECT_EQ(ReadFile(folder / "Scores.sys"), FormatScores(rows));
     EXPECT_EQ(ReadFile(folder / "Scores.sys").substr(0, 13), "\"Ann\",\"150\"\r\n");
 
-    ScoreRows back = StartRows();
-    ASSERT_TRUE(LoadScores(folder / "Scores.sys", back));
+    const Result<Loaded> loaded = LoadScores(folder / "Scores.sys", StartRows());
+    ASSERT_TRUE(loaded) << loaded.Reason();
+    const ScoreRows& back = loaded->rows;
     EXPECT_EQ(back, rows);
 }
 
@@ -376,8 +373,9 @@ TEST(CommittedName, ReadsBackAsTheSameName) {
     TempFolder folder;
     const std::string name = CommittedName("\"Q\", \"R\"\r\n\tS");
     ASSERT_TRUE(Saved(SaveScores(folder / "Scores.sys", Rows({{name, "9"}}))));
-    ScoreRows back = StartRows();
-    ASSERT_TRUE(LoadScores(folder / "Scores.sys", back));
+    const Result<Loaded> loaded = LoadScores(folder / "Scores.sys", StartRows());
+    ASSERT_TRUE(loaded) << loaded.Reason();
+    const ScoreRows& back = loaded->rows;
     EXPECT_EQ(back[0], (ScoreRow{name, "9"}));
 }
 

@@ -28,6 +28,7 @@
 #include "vorlek/high_score_table.h"
 #include "vorlek/score_store.h"
 #include "acl.h"
+#include "saves_at_once.h"
 
 namespace vorlek::testing {
 namespace {
@@ -100,38 +101,47 @@ TEST_F(ScoreStoreTest, APlantedTemporaryLinkOfTheFormerNameWritesNothingThroughI
     }
 }
 
-TEST_F(ScoreStoreTest, ALinkInAFolderOthersMayWriteIsNotFollowed) {
+// A link that somebody else could have put there or turned elsewhere leads
+// the table nowhere: it is neither read through nor saved through, and the
+// file it names stays as it was.
+TEST_F(ScoreStoreTest, ALinkNobodyElseCouldHavePlantedIsTheOnlyOneFollowed) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& secret)> plant;  // the link at File() to secret
+    };
+    std::vector<Case> cases = {
+        {"a link in a folder others may write",
+         [&](const fs::path& secret) {
+             fs::permissions(folder.Path(), fs::perms(0777) | fs::perms::sticky_bit);
+             fs::create_symlink(secret, File());
+         }},
+    };
+    // Only root can give the link to another user.
+    if (RootCanActAsAnother())
+        cases.push_back({"a link that is not the user's own", [&](const fs::path& secret) {
+                             fs::create_symlink(secret, File());
+                             ASSERT_EQ(::lchown(File().c_str(), kOtherUser, kOtherUser), 0);
+                         }});
     fs::create_directory(folder / "private");
     const fs::path secret = folder / "private" / "diary";
-    WriteFile(secret, "\"dear diary\",\"1\"\r\n");
-    fs::permissions(secret, fs::perms(0600));
-    fs::permissions(folder.Path(), fs::perms(0777) | fs::perms::sticky_bit);
-    fs::create_symlink(secret, File());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(secret, "\"dear diary\",\"1\"\r\n");
+        fs::permissions(secret, fs::perms(0600));
+        fs::permissions(folder.Path(), fs::perms(0755));
+        fs::remove(File());
+        c.plant(secret);
 
-    ScoreRows rows = FreshRows();
-    const Result<ReadResult> read = LoadScores(File(), rows);
-    EXPECT_FALSE(read);
-    EXPECT_NE(read.Reason().find("symbolic link"), std::string::npos) << read.Reason();
-    EXPECT_EQ(rows, FreshRows()) << "the table shows nothing of the linked file";
+        const Result<Loaded> read = LoadScores(File(), FreshRows());
+        EXPECT_FALSE(read) << "the table shows nothing of the linked file";
+        EXPECT_NE(read.Reason().find("symbolic link"), std::string::npos) << read.Reason();
 
-    const auto failure = SaveScores(File(), Table("P"));
-    ASSERT_FALSE(failure);
-    EXPECT_NE(failure.Reason().find("not followed"), std::string::npos) << failure.Reason();
-    EXPECT_TRUE(fs::is_symlink(File()));
-    EXPECT_EQ(ReadFile(secret), "\"dear diary\",\"1\"\r\n");
-}
-
-TEST_F(ScoreStoreTest, ALinkThatIsNotTheUsersOwnIsNotFollowed) {
-    if (!RootCanActAsAnother()) GTEST_SKIP() << "needs root to give the link to another user";
-    const fs::path secret = folder / "secret";
-    WriteFile(secret, "\"mine\",\"1\"\r\n");
-    fs::create_symlink(secret, File());
-    ASSERT_EQ(::lchown(File().c_str(), kOtherUser, kOtherUser), 0);
-    ScoreRows rows = FreshRows();
-    EXPECT_FALSE(LoadScores(File(), rows));
-    EXPECT_EQ(rows, FreshRows());
-    EXPECT_TRUE(!SaveScores(File(), Table("P")));
-    EXPECT_EQ(ReadFile(secret), "\"mine\",\"1\"\r\n");
+        const auto failure = SaveScores(File(), Table("P"));
+        ASSERT_FALSE(failure);
+        EXPECT_NE(failure.Reason().find("not followed"), std::string::npos) << failure.Reason();
+        EXPECT_TRUE(fs::is_symlink(File()));
+        EXPECT_EQ(ReadFile(secret), "\"dear diary\",\"1\"\r\n");
+    }
 }
 
 TEST_F(ScoreStoreTest, TheUsersOwnLinkIsReadAndSavedThroughAndKept) {
@@ -142,8 +152,9 @@ TEST_F(ScoreStoreTest, TheUsersOwnLinkIsReadAndSavedThroughAndKept) {
     const fs::path link = folder / "game" / "Scores.sys";
     fs::create_symlink("../elsewhere/real.sys", link);
 
-    ScoreRows rows = FreshRows();
-    ASSERT_TRUE(LoadScores(link, rows));
+    const Result<Loaded> loaded = LoadScores(link, FreshRows());
+    ASSERT_TRUE(loaded) << loaded.Reason();
+    const ScoreRows& rows = loaded->rows;
     EXPECT_EQ(rows, Table("Old"));
     ASSERT_TRUE(Saved(SaveScores(link, Table("New"))));
     EXPECT_TRUE(fs::is_symlink(link));
@@ -161,11 +172,9 @@ TEST_F(ScoreStoreTest, AFifoOrADeviceReadsAsNoTableWithoutWaitingAndIsNotReplace
     fs::create_symlink("/dev/zero", zero);
     for (const fs::path& file : {File(), zero}) {
         SCOPED_TRACE(file.string());
-        ScoreRows rows = FreshRows();
-        const Result<ReadResult> read = LoadScores(file, rows);
+        const Result<Loaded> read = LoadScores(file, FreshRows());
         EXPECT_FALSE(read);
         EXPECT_NE(read.Reason().find("not a regular file"), std::string::npos) << read.Reason();
-        EXPECT_EQ(rows, FreshRows());
         const auto failure = SaveScores(file, Table("P"));
         ASSERT_FALSE(failure);
         EXPECT_NE(failure.Reason().find("not a regular file"), std::string::npos) << failure.Reason();
@@ -181,8 +190,7 @@ TEST_F(ScoreStoreTest, AFileThatCannotBeReadIsNeverOverwritten) {
     WriteFile(File(), FormatScores(Table("Kept")));
     fs::permissions(File(), fs::perms::none);
     auto check = [&] {
-        ScoreRows rows = FreshRows();
-        EXPECT_FALSE(LoadScores(File(), rows));
+        EXPECT_FALSE(LoadScores(File(), FreshRows()));
         const Result<ScoreRows> saved = SaveEntry(File(), FreshRows(), {"Ann", "5000"}, 5000);
         ASSERT_FALSE(saved);
         EXPECT_NE(saved.Reason().find("Permission denied"), std::string::npos) << saved.Reason();
@@ -248,8 +256,9 @@ TEST_F(ScoreStoreTest, TwoCopiesOfTheGameKeepEachOthersEntries) {
     a.PressOk();
     EXPECT_EQ(listenerA.events, std::vector<std::string>{"save"});
     EXPECT_EQ(listenerB.events, std::vector<std::string>{"save"});
-    ScoreRows rows = FreshRows();
-    ASSERT_TRUE(LoadScores(File(), rows));
+    const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+    ASSERT_TRUE(loaded) << loaded.Reason();
+    const ScoreRows& rows = loaded->rows;
     EXPECT_EQ(rows[3], (ScoreRow{"Ann", "750"}));
     EXPECT_EQ(rows[7], (ScoreRow{"Bob", "450"}));
     EXPECT_EQ(rows[9], (ScoreRow{"P8", "300"})) << "P9 and P10 made room for the two entries";
@@ -335,8 +344,9 @@ TEST_F(ScoreStoreTest, LocksThatReadersCanTakeDoNotHoldUpASave) {
         const Result<ScoreRows> entry = SaveEntry(File(), Table(c.what), {"Ann", "5000"}, 5000);
         EXPECT_TRUE(entry) << entry.Reason();
         ::close(fd);
-        ScoreRows rows = FreshRows();
-        ASSERT_TRUE(LoadScores(File(), rows));
+        const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+        ASSERT_TRUE(loaded) << loaded.Reason();
+        const ScoreRows& rows = loaded->rows;
         EXPECT_EQ(rows[0], (ScoreRow{"Ann", "5000"}));
     }
     ::alarm(0);
@@ -410,44 +420,8 @@ TEST_F(ScoreStoreTest, TheLockOfASaveIsOnlyForThoseWhoMayWriteTheTable) {
 TEST_F(ScoreStoreTest, ManyCopiesSavingAtOnceAllSaveAndKeepEveryEntry) {
     constexpr int kCopies = 20;
     WriteFile(File(), FormatScores(FreshRows()));
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    std::vector<pid_t> copies;
-    for (int copy = 0; copy < kCopies; ++copy) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(start[1]);
-            char byte;
-            if (::read(start[0], &byte, 1) != 0) ::_exit(3);  // all start together when the pipe closes
-            const auto score = static_cast<std::int16_t>(100 + copy);
-            const Result<ScoreRows> outcome = SaveEntry(File(), FreshRows(), {"C" + std::to_string(copy), std::to_string(score)}, score);
-            if (outcome) ::_exit(0);
-            // A low score that ten higher ones have pushed out is no fault of the lock.
-            if (outcome.Reason().find("no longer makes the ten best") != std::string::npos) ::_exit(1);
-            std::fprintf(stderr, "copy %d: %s\n", copy, outcome.Reason().c_str());
-            ::_exit(2);
-        }
-        copies.push_back(child);
-    }
-    ::close(start[0]);
-    ::close(start[1]);
-    int saved = 0;
-    for (const pid_t child : copies) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_NE(WEXITSTATUS(status), 2) << "a save failed for another reason than its score";
-        EXPECT_NE(WEXITSTATUS(status), 3);
-        if (WEXITSTATUS(status) == 0) ++saved;
-    }
-    EXPECT_GE(saved, kPlaces);
-    ScoreRows rows = FreshRows();
-    ASSERT_TRUE(LoadScores(File(), rows));
-    for (int r = 0; r < kPlaces; ++r) {
-        const int copy = kCopies - 1 - r;  // the ten best scores, best first
-        EXPECT_EQ(rows[static_cast<std::size_t>(r)], (ScoreRow{"C" + std::to_string(copy), std::to_string(100 + copy)}))
-            << "place " << r + 1 << " of\n" << ReadFile(File());
-    }
+    EXPECT_GE(SaveAtOnce(File(), FreshRows(), kCopies), kPlaces);
+    ExpectTenBest(File(), FreshRows(), kCopies);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Scores.sys"});
 }
 
@@ -498,8 +472,9 @@ TEST_F(ScoreStoreTest, ATableOfMoreThanAMebibyteIsNotReplaced) {
         c.make();
         struct stat before {};
         ASSERT_EQ(::stat(File().c_str(), &before), 0);
-        ScoreRows rows = FreshRows();
-        ASSERT_TRUE(LoadScores(File(), rows)) << "what is read may still be shown";
+        const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+        ASSERT_TRUE(loaded) << "what is read may still be shown";
+        const ScoreRows& rows = loaded->rows;
         for (std::size_t r = 0; r < c.shown.size(); ++r) EXPECT_EQ(rows[r], c.shown[r]);
 
         const Result<ScoreRows> entry = SaveEntry(File(), rows, {"Ann", "5000"}, 5000);
@@ -553,8 +528,9 @@ TEST_F(ScoreStoreTest, ATableSharedByAnAclStaysSharedAfterASave) {
         ASSERT_EQ(::stat(File().c_str(), &status), 0);
         EXPECT_EQ(status.st_uid, 0u);
         EXPECT_EQ(Acl(File()), acl);
-        ScoreRows rows = FreshRows();
-        ASSERT_TRUE(LoadScores(File(), rows));
+        const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+        ASSERT_TRUE(loaded) << loaded.Reason();
+        const ScoreRows& rows = loaded->rows;
         EXPECT_EQ(rows[0], (ScoreRow{"Nobody", "5000"}));
     }
 }
@@ -650,16 +626,18 @@ TEST_F(ScoreStoreTest, AHugeFieldIsReadAsItsFirstThousandCharacters) {
     }
     // A hundred megabytes of one quoted name, the rest of it a hole in the file.
     ASSERT_EQ(::truncate(File().c_str(), 100 << 20), 0);
-    ScoreRows rows = FreshRows();
-    ASSERT_TRUE(LoadScores(File(), rows));
+    const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+    ASSERT_TRUE(loaded) << loaded.Reason();
+    const ScoreRows& rows = loaded->rows;
     EXPECT_EQ(rows[0].name, std::string(kMaxFieldLength, 'x'));
     EXPECT_EQ(rows[0].score, kStartScore);
 }
 
 TEST_F(ScoreStoreTest, RecordsBeyondTheFirstMebibyteAreNotRead) {
     WriteFile(File(), "\"A\",\"1\"\r\n" + std::string(kMaxFileBytes, '\n') + "\"B\",\"2\"\r\n");
-    ScoreRows rows = FreshRows();
-    ASSERT_TRUE(LoadScores(File(), rows));
+    const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+    ASSERT_TRUE(loaded) << loaded.Reason();
+    const ScoreRows& rows = loaded->rows;
     EXPECT_EQ(rows[0], (ScoreRow{"A", "1"}));
     EXPECT_EQ(rows[1], (ScoreRow{std::string(kStartName), std::string(kStartScore)}));
 }
@@ -673,8 +651,9 @@ TEST_F(ScoreStoreTest, TheNameBoxTakesAThousandCharactersAtMost) {
     table.EditName(typed);
     EXPECT_EQ(table.NameBoxText().size(), 2 * kMaxFieldLength);
     table.PressOk();
-    ScoreRows rows = FreshRows();
-    ASSERT_TRUE(LoadScores(File(), rows));
+    const Result<Loaded> loaded = LoadScores(File(), FreshRows());
+    ASSERT_TRUE(loaded) << loaded.Reason();
+    const ScoreRows& rows = loaded->rows;
     EXPECT_EQ(rows[0].name.size(), 2 * kMaxFieldLength);
 }
 
@@ -769,8 +748,9 @@ TEST_F(ScoreStoreTest, AStartingTableIsReadUntilTheUsersOwnIsSaved) {
     table.PressOk();
     EXPECT_EQ(listener.events, std::vector<std::string>{"save"});
     EXPECT_EQ(ReadFile(starting), FormatScores(Table("Start", 1000, 100))) << "the starting table is left alone";
-    ScoreRows rows = FreshRows();
-    ASSERT_TRUE(LoadScores(files.table, rows)) << "the user's folder was made at the first save";
+    const Result<Loaded> loaded = LoadScores(files.table, FreshRows());
+    ASSERT_TRUE(loaded) << "the user's folder was made at the first save";
+    const ScoreRows& rows = loaded->rows;
     EXPECT_EQ(rows[2], (ScoreRow{"Mine", "850"}));
     EXPECT_EQ(rows[0], (ScoreRow{"Start1", "1000"}));
     WriteFile(starting, FormatScores(Table("Changed")));
@@ -870,8 +850,9 @@ TEST_F(ScoreStoreTest, TheTablesFolderIsMadeOrItsReasonIsTold) {
         if (c.reason == nullptr) {
             EXPECT_TRUE(outcome) << outcome.Reason();
             EXPECT_EQ(Mode(c.table.parent_path()), 0700);
-            ScoreRows rows = FreshRows();
-            ASSERT_TRUE(LoadScores(c.table, rows));
+            const Result<Loaded> loaded = LoadScores(c.table, FreshRows());
+            ASSERT_TRUE(loaded) << loaded.Reason();
+            const ScoreRows& rows = loaded->rows;
             EXPECT_EQ(rows[0], (ScoreRow{"Ann", "10"}));
         } else {
             ASSERT_FALSE(outcome);

@@ -26,6 +26,7 @@
 #include "temp_folder.h"
 #include "vorlek/score_store.h"
 #include "acl.h"
+#include "saves_at_once.h"
 
 namespace vorlek::testing {
 namespace {
@@ -477,47 +478,13 @@ TEST_F(SharedTableTest, PlayersAndRootSavingAGroupsTableAtOnceKeepEveryEntry) {
             reader.emplace(kCarol, table, ReadersLock::Posix);
             ASSERT_TRUE(reader->Holds());
         }
-        int start[2];
-        ASSERT_EQ(::pipe(start), 0);
-        std::vector<pid_t> copies;
-        for (int copy = 0; copy < kCopies; ++copy) {
-            const pid_t child = ::fork();
-            if (child == 0) {
-                ::close(start[1]);
-                if (copy % 2 == 1 || !c.root) {
-                    const uid_t player = static_cast<uid_t>(4600 + copy);
-                    if (!Become(Person{player, player, {4500}})) ::_exit(3);
-                }
-                char byte;
-                if (::read(start[0], &byte, 1) != 0) ::_exit(3);  // all start when the pipe closes
-                const auto score = static_cast<std::int16_t>(100 + copy);
-                const Result<ScoreRows> saved =
-                    SaveEntry(table, fresh, {"C" + std::to_string(copy), std::to_string(score)}, score);
-                if (saved) ::_exit(0);
-                if (saved.Reason().find("no longer makes the ten best") != std::string::npos) ::_exit(1);
-                std::fprintf(stderr, "copy %d: %s\n", copy, saved.Reason().c_str());
-                ::_exit(2);
-            }
-            copies.push_back(child);
-        }
-        ::close(start[0]);
-        ::close(start[1]);
-        for (const pid_t child : copies) {
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_NE(WEXITSTATUS(status), 2) << "a save failed for another reason than its score";
-            EXPECT_NE(WEXITSTATUS(status), 3);
-        }
-        ScoreRows rows = fresh;
-        ASSERT_TRUE(LoadScores(table, rows));
-        for (int r = 0; r < kPlaces; ++r) {
-            const int copy = kCopies - 1 - r;
-            EXPECT_EQ(rows[static_cast<std::size_t>(r)],
-                      (ScoreRow{"C" + std::to_string(copy), std::to_string(100 + copy)}))
-                << "place " << r + 1 << " of\n"
-                << ReadFile(table);
-        }
+        // Root saves every other copy where it takes part; the others are players.
+        SaveAtOnce(table, fresh, kCopies, [&c](int copy) {
+            if (copy % 2 == 0 && c.root) return true;
+            const uid_t player = static_cast<uid_t>(4600 + copy);
+            return Become(Person{player, player, {4500}});
+        });
+        ExpectTenBest(table, fresh, kCopies);
         EXPECT_EQ(StatusOf(table).st_gid, 4500u);
     }
 }

@@ -25,13 +25,25 @@ enum class ReadResult {
     NoFile,  // there is no file yet
 };
 
-// Reads the file into the places it reaches; rows change only when it is read.
-// Of a file larger than kMaxFileBytes only the first part is read, and a save
-// does not replace it.
-Result<ReadResult> LoadScores(const std::filesystem::path& file, ScoreRows& rows);
+// A table as read: the rows, and whether there was a file.
+struct Loaded {
+    ScoreRows rows;
+    ReadResult read = ReadResult::Read;
+};
 
-// Reads the file's bytes, as LoadScores reads them; bytes change only when it is read.
-Result<ReadResult> ReadScoreBytes(const std::filesystem::path& file, std::string& bytes);
+// Reads the file into the places of base that it reaches; the others keep
+// base's rows, all of them when there is no file. Of a file larger than
+// kMaxFileBytes only the first part is read, and a save does not replace it.
+Result<Loaded> LoadScores(const std::filesystem::path& file, ScoreRows base = {});
+
+// A table's bytes as read: empty when there is no file.
+struct LoadedBytes {
+    std::string bytes;
+    ReadResult read = ReadResult::Read;
+};
+
+// Reads the file's bytes, as LoadScores reads them.
+Result<LoadedBytes> ReadScoreBytes(const std::filesystem::path& file);
 
 // Replaces the file whole with the rows; on failure the old file is as it
 // was and the reason is returned. The file keeps its owner, group, permissions
