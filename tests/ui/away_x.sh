@@ -7,12 +7,8 @@
 set -euo pipefail
 program=$1 xkeys=$2 script=$3
 title="VORLEK Classic 2.0"
-dir=$(mktemp -d)
-pids=()
-# The game keeps its settings as a signal ends it: its folder goes once it has.
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
+. "$(dirname "$0")/desktop_test.sh"
 
-. "$(dirname "$0")/wait_for.sh"
 
 openbox & pids+=($!)
 wait_for xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1

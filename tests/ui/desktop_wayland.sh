@@ -13,14 +13,9 @@ set -euo pipefail
 program=$1 check=$2 script=$3 out=$4
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.txt
-dir=$(mktemp -d)
-pids=()
-# The game keeps its settings as a signal ends it: its folder goes once it has.
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
-export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/desktop_test.sh"
+export XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
 
-. "$(dirname "$0")/wait_for.sh"
 # The X screen is a little larger than weston's window, which lies at its
 # top left: a screenshot is of weston's window alone.
 shoot() { import -window root -crop 1920x1080+0+0 +repage "$1"; }

@@ -12,13 +12,9 @@ program=$1 xkeys=$2 check=$3 script=$4 out=$5
 title="VORLEK Classic 2.0"
 mkdir -p "$out"
 rm -f "$out"/*.png
-dir=$(mktemp -d)
-pids=()
-# The game keeps its settings as a signal ends it: its folder goes once it has.
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
+. "$(dirname "$0")/desktop_test.sh"
 export XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
 
-. "$(dirname "$0")/wait_for.sh"
 # The main window's client area as X Y W H (without the window manager's frame).
 area() { "$xkeys" wait "$title" 5; }
 area_is() { [ "$(area)" = "$1" ]; }

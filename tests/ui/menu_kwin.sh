@@ -11,15 +11,10 @@ set -euo pipefail
 program=$1 check=$2 script=$3 out=$4
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.txt
-dir=$(mktemp -d)
-pids=()
-# The game keeps its settings as a signal ends it: its folder goes once it has.
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
-export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/desktop_test.sh"
+export XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_CONFIG_HOME"
 
-. "$(dirname "$0")/wait_for.sh"
 shoot_until() {  # NAME MODE MULTIPLE
     local deadline=$((SECONDS + 30))
     until import -window root -crop 1280x800+0+0 +repage "$out/$1.png" && "$check" "$out/$1.png" "$2" "$3" >"$out/$1.txt"; do

@@ -6,13 +6,9 @@
 set -euo pipefail
 program=$1 xkeys=$2
 title="VORLEK Classic 2.0"
-dir=$(mktemp -d)
-pids=()
-# The game keeps its settings as a signal ends it: its folder goes once it has.
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
+. "$(dirname "$0")/desktop_test.sh"
 export SDL_AUDIODRIVER=dummy
 
-. "$(dirname "$0")/wait_for.sh"
 area() { "$xkeys" wait "$title" 5; }
 area_is_not() { [ "$(area)" != "$1" ]; }
 kept() { grep -F -x -q "$1" "$XDG_CONFIG_HOME/vorlek/vorlek.ini"; }
