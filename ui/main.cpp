@@ -260,8 +260,9 @@ int main(int argc, char** argv) {
     // is taken when the window opens full screen or maximised, as it was
     // left. A user's own setting stands, and since Qt takes any value as "no
     // shared memory", 0 is read as asking for it.
+    // The settings are read once, here, and handed to the window.
+    const vorlek::ui::Preferences kept = vorlek::ui::SettingsStore().Load();
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
-        const vorlek::ui::Preferences kept = vorlek::ui::SettingsStore().Load();
         if (!kept.fullScreen && !kept.maximised) qputenv("QT_XCB_NO_MITSHM", "1");
     } else if (qEnvironmentVariable("QT_XCB_NO_MITSHM") == "0") {
         qunsetenv("QT_XCB_NO_MITSHM");
@@ -284,6 +285,7 @@ int main(int argc, char** argv) {
 
     vorlek::ui::Surroundings surroundings;
     surroundings.scores = table;
+    surroundings.kept = kept;
     vorlek::ui::MainWindow window(std::move(surroundings));
     if (prepared->recording) window.Record(std::move(prepared->recording));
     if (options->quitAfterFirstFrame)

@@ -64,6 +64,7 @@ TEST(SoundFolderMissing, TheGameGoesOn) {
                             .scores = {std::filesystem::path(emptyFolder.path().toStdString()) / "Scores.sys", {}, false},
                             .quit = [] {},
                             .settings = SettingsStore(emptyFolder.filePath("settings.ini")),
+                            .kept = {},
                             .pads = {emptyFolder.filePath("no-devices"), {}}});
     window.Perform(MenuItem::NewGame);
     for (int i = 0; i < 60; ++i) window.OnGravityTick();

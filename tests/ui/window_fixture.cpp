@@ -48,6 +48,7 @@ Surroundings WindowFixture::Hooks() {
         .scores = ScoreFiles{ScoresFile(), {}, false},
         .quit = [this] { ++quits_; },
         .settings = SettingsStore(SettingsFile()),
+        .kept = {},
         // A file put there stands for a device the kernel made for a pad.
         .pads = PadDevices{PadFolder(), [](const QString& folder) { return !QDir(folder).isEmpty(); }},
     };

@@ -73,7 +73,7 @@ MainWindow::MainWindow(Surroundings surroundings)
     // covers the windows made after this one where nothing has.
     InstallAccessibleInterfaces();
     FillDefaults();
-    preferences_ = surroundings_.settings.Load();
+    preferences_ = surroundings_.kept ? *surroundings_.kept : surroundings_.settings.Load();
     marks_ = preferences_.marks;
     surroundings_.soundChosen(marks_.IsChecked(Option::Sound));
     setObjectName("mainWindow");

@@ -49,6 +49,7 @@ struct Surroundings {
     ScoreFiles scores;
     std::function<void()> quit;
     SettingsStore settings;  // where the player's choices are kept; the user's own unless named
+    std::optional<Preferences> kept;  // the choices as already read from settings; read by the window if none
     PadDevices pads;         // where gamepads appear; the system's unless named
 };
 
