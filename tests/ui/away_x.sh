@@ -31,10 +31,6 @@ wait_for transient_box || {
         echo "$id $(xprop -id "$id" WM_NAME WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE 2>&1 | tr '\n' ' ')" >&2
         xwininfo -id "$id" | grep -E "Map State|geometry" >&2 || true
     done
-    # Where the game is, when a debugger is at hand.
-    if command -v gdb >/dev/null; then
-        gdb -p "${pids[-1]}" -batch -ex "thread apply all bt 12" 2>/dev/null | grep -E "^#|^Thread" | head -n 80 >&2 || true
-    fi
     exit 1
 }
 echo "the message box is transient for the main window"
@@ -42,7 +38,8 @@ kill "${pids[-1]}"
 
 XDG_CONFIG_HOME=$dir SDL_AUDIODRIVER=dummy "$program" --scores "$dir/Scores.sys" --record "$dir/game.vorlek" &
 pids+=($!)
-echo "window at: $("$xkeys" wait "$title" 30)"
+wait_for "$xkeys" wait "$title" 5 >/dev/null
+echo "window at: $("$xkeys" wait "$title" 5)"
 "$xkeys" key "$title" F2
 wait_for grep -qx "menu mnuNew" "$dir/game.vorlek"
 if grep -qx "menu mnuPause" "$dir/game.vorlek"; then

@@ -19,14 +19,6 @@ export XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
 # The X screen is a little larger than weston's window, which lies at its
 # top left: a screenshot is of weston's window alone.
 shoot() { import -window root -crop 1920x1080+0+0 +repage "$1"; }
-shoot_until() {  # NAME MODE MULTIPLE
-    local deadline=$((SECONDS + 90))
-    until shoot "$out/$1.png" && "$check" "$out/$1.png" "$2" "$3" >"$out/$1.txt"; do
-        ((SECONDS < deadline)) || { echo "no screenshot passed the $2 check at ${3}x; the last is $out/$1.png" >&2; cat "$out/$1.txt" >&2; return 1; }
-        sleep 0.1
-    done
-}
-picture_at() { sed -n 's/.*picture at \([0-9]*\),\([0-9]*\) .*/\1 \2/p' "$out/$1.txt"; }
 recorded() { [ "$(grep -cx "$1" "$dir/game.vorlek")" -ge "${2:-1}" ]; }
 said() { [ "$(grep -cE "$1" "$dir/protocol")" -ge "${2:-1}" ]; }
 # The surface the compositor last gave the keyboard to, as wl_surface@N; none after a leave.

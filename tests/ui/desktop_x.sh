@@ -19,16 +19,6 @@ export XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
 area() { "$xkeys" wait "$title" 5; }
 area_is() { [ "$(area)" = "$1" ]; }
 area_is_not() { [ "$(area)" != "$1" ]; }
-# Takes screenshots until one passes the check (NAME MODE MULTIPLE); the last stays.
-shoot_until() {
-    local deadline=$((SECONDS + 90))
-    until import -window root "$out/$1.png" && "$check" "$out/$1.png" "$2" "$3" >"$out/$1.txt"; do
-        ((SECONDS < deadline)) || { echo "no screenshot passed the $2 check at ${3}x; the last is $out/$1.png" >&2; cat "$out/$1.txt" >&2; return 1; }
-        sleep 0.1
-    done
-}
-# Where the checked screenshot found the picture: X Y.
-picture_at() { sed -n 's/.*picture at \([0-9]*\),\([0-9]*\) .*/\1 \2/p' "$out/$1.txt"; }
 recorded() { grep -qx "$1" "$dir/game.vorlek"; }
 
 openbox & pids+=($!)

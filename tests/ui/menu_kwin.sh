@@ -15,14 +15,8 @@ rm -f "$out"/*.png "$out"/*.txt
 export XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_CONFIG_HOME"
 
-shoot_until() {  # NAME MODE MULTIPLE
-    local deadline=$((SECONDS + 30))
-    until import -window root -crop 1280x800+0+0 +repage "$out/$1.png" && "$check" "$out/$1.png" "$2" "$3" >"$out/$1.txt"; do
-        ((SECONDS < deadline)) || { echo "no screenshot passed the $2 check at ${3}x; the last is $out/$1.png" >&2; cat "$out/$1.txt" >&2; return 1; }
-        sleep 0.1
-    done
-}
-picture_at() { sed -n 's/.*picture at \([0-9]*\),\([0-9]*\) .*/\1 \2/p' "$out/$1.txt"; }
+# KWin's window lies at the X screen's top left.
+shoot() { import -window root -crop 1280x800+0+0 +repage "$1"; }
 count() { grep -cE "$1" "$2" || true; }
 recorded() { [ "$(count "^$1\$" "$dir/game.vorlek")" -ge "${2:-1}" ]; }
 said() { [ "$(count "$1" "$dir/protocol")" -ge "${2:-1}" ]; }

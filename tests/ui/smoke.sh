@@ -28,7 +28,7 @@ shoot_until() {
     done
 }
 
-echo "window at: $("$xkeys" wait "$title" 30)"
+echo "window at: $("$xkeys" wait "$title" 90)"
 shoot_until start empty
 
 "$xkeys" key "$title" F2
