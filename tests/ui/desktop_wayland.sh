@@ -11,23 +11,11 @@
 #   desktop_wayland.sh PROGRAM SCREEN_CHECK SCRIPT_PROGRAM OUTPUT_DIR
 set -euo pipefail
 program=$1 check=$2 script=$3 out=$4
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.txt
-. "$(dirname "$0")/desktop_test.sh"
-export XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/wayland_test.sh"
 
 # The X screen is a little larger than weston's window, which lies at its
 # top left: a screenshot is of weston's window alone.
 shoot() { import -window root -crop 1920x1080+0+0 +repage "$1"; }
-recorded() { [ "$(grep -cx "$1" "$dir/game.vorlek")" -ge "${2:-1}" ]; }
-said() { [ "$(grep -cE "$1" "$dir/protocol")" -ge "${2:-1}" ]; }
-# The surface the compositor last gave the keyboard to, as wl_surface@N; none after a leave.
-keyboard_at() {
-    grep -oE 'wl_keyboard@[0-9]+\.(enter\([0-9]+, wl_surface@[0-9]+|leave)' "$dir/protocol" | tail -n 1 |
-        grep -oE 'wl_surface@[0-9]+' || true
-}
-keyboard_back() { [ "$(keyboard_at)" = "$main_surface" ]; }
-click() { xdotool mousemove "$1" "$2" click 1; }
 
 # Weston takes where the pointer is from its first entry into weston's
 # window; a window mapped under the pointer has its pointer off by where the
@@ -42,16 +30,14 @@ export WAYLAND_DISPLAY=vorlek-test QT_QPA_PLATFORM=wayland
 rest() { xdotool mousemove 1910 1070; }
 rest
 
-WAYLAND_DEBUG=client "$program" --scores "$dir/Scores.sys" --record "$dir/game.vorlek" 2>"$dir/protocol" & pids+=($!)
+start_game
 shoot_until start empty 1
 if said 'set_max_size\((2|3)[0-9][0-9], '; then
     echo "the window is held at one size:" >&2
-    grep set_max_size "$dir/protocol" >&2
+    grep set_max_size "$protocol" >&2
     exit 1
 fi
 
-wait_for sh -c "grep -q 'wl_keyboard@[0-9]*\.enter' '$dir/protocol'"
-main_surface=$(keyboard_at)
 xdotool key F2
 wait_for recorded "menu mnuNew"
 shoot_until playing drawn 1
@@ -75,7 +61,7 @@ read -r x y <<<"$(picture_at back)"
 echo "window's picture at $x,$y"
 
 echo "--- after a menu is closed with Escape, the arrows move the piece"
-popups=$(grep -c 'get_popup' "$dir/protocol" || true)
+popups=$(grep -c 'get_popup' "$protocol" || true)
 click $((x + 80)) $((y - menu_bar / 2))
 wait_for said 'get_popup' $((popups + 1))
 rest
@@ -93,7 +79,7 @@ rest
 xdotool key Down Return
 wait_for said 'set_title\("About..."\)'
 wait_for said 'xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@'
-grep -E 'set_parent|set_title' "$dir/protocol"
+grep -E 'set_parent|set_title' "$protocol"
 wait_for recorded "menu mnuPause"
 shoot "$out/about.png"
 xdotool key Escape
@@ -116,13 +102,13 @@ wait_for recorded "menu mnuPause" 4
 # The maximise button of the title bar that Qt draws on Wayland, left of its
 # close button: 36 pixels in from the picture's right edge, 15 above the menu bar.
 large='xdg_toplevel@[0-9]+\.configure\(1[0-9][0-9][0-9], [0-9]+'
-before=$(grep -cE "$large" "$dir/protocol" || true)
+before=$(grep -cE "$large" "$protocol" || true)
 click $((x + 290 - 36)) $((y - menu_bar - 15))
 rest
 wait_for said "$large" $((before + 1))
 shoot_until maximised drawn 2
 read -r mx my <<<"$(picture_at maximised)"
-width=$(grep -oE 'xdg_toplevel@[0-9]+\.configure\([0-9]+' "$dir/protocol" | tail -n 1 | grep -oE '[0-9]+$')
+width=$(grep -oE 'xdg_toplevel@[0-9]+\.configure\([0-9]+' "$protocol" | tail -n 1 | grep -oE '[0-9]+$')
 echo "maximised to a width of $width; picture at $mx,$my"
 # Centred across the window, whose frame is the width weston gave it.
 ((mx - (width - 580) / 2 <= 4 && (width - 580) / 2 - mx <= 4)) || { echo "not centred across the window" >&2; exit 1; }

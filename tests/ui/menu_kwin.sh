@@ -9,18 +9,10 @@
 #   menu_kwin.sh PROGRAM SCREEN_CHECK SCRIPT_PROGRAM OUTPUT_DIR
 set -euo pipefail
 program=$1 check=$2 script=$3 out=$4
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.txt
-. "$(dirname "$0")/desktop_test.sh"
-export XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_CONFIG_HOME"
+. "$(dirname "$0")/wayland_test.sh"
 
 # KWin's window lies at the X screen's top left.
 shoot() { import -window root -crop 1280x800+0+0 +repage "$1"; }
-count() { grep -cE "$1" "$2" || true; }
-recorded() { [ "$(count "^$1\$" "$dir/game.vorlek")" -ge "${2:-1}" ]; }
-said() { [ "$(count "$1" "$dir/protocol")" -ge "${2:-1}" ]; }
-click() { xdotool mousemove "$1" "$2" click 1; }
 
 # KWin's binary carries a file capability (cap_sys_resource) that a
 # container refuses to start it with; a copy has none, and KWin needs none.
@@ -34,11 +26,7 @@ xdotool mousemove 1290 810  # outside KWin's window until it is up
 wait_for test -S "$XDG_RUNTIME_DIR/vorlek-kwin"
 export WAYLAND_DISPLAY=vorlek-kwin QT_QPA_PLATFORM=wayland
 
-WAYLAND_DEBUG=client "$program" --scores "$dir/Scores.sys" --record "$dir/game.vorlek" 2>"$dir/protocol" & pids+=($!)
-game=${pids[-1]}
-wait_for sh -c "grep -q 'wl_keyboard@[0-9]*\.enter' '$dir/protocol'"
-main_surface=$(grep -oE 'wl_keyboard@[0-9]+\.enter\([0-9]+, wl_surface@[0-9]+' "$dir/protocol" | head -1 | grep -oE 'wl_surface@[0-9]+')
-back_to_window="wl_keyboard@[0-9]+\.enter\([0-9]+, $main_surface,"
+start_game
 shoot_until start empty 1
 read -r x y <<<"$(picture_at start)"
 echo "window's picture at $x,$y"
@@ -50,17 +38,22 @@ wait_for recorded "menu mnuNew"
 echo "--- menus opened with the mouse and closed with Escape: the game goes on"
 # Menu, the menu bar's first, lies over the picture's top left corner.
 for round in 1 2 3 4 5; do
-    popups=$(count 'get_popup' "$dir/protocol")
-    backs=$(count "$back_to_window" "$dir/protocol")
+    popups=$(count 'get_popup' "$protocol")
     click $((x + 25)) $((y - 9))
     wait_for said 'get_popup' $((popups + 1))
-    xdotool key Escape
+    # Escape is let go once the menu has gone, as a player's finger is: when
+    # KWin had both the press and the let-go while the menu was still open
+    # (xdotool's key sends them at once, and a loaded machine can be slow to
+    # close the menu), it gave the keyboard to no surface afterwards, though
+    # the program asked for it back.
+    xdotool keydown Escape
     wait_for said 'xdg_popup@[0-9]+\.destroy' $((popups + 1))
-    wait_for said "$back_to_window" $((backs + 1))
+    xdotool keyup Escape
+    wait_for keyboard_back
     xdotool key Down
     wait_for recorded "key Down" "$round"
 done
-blips=$(count 'wl_keyboard@[0-9]+\.leave\([0-9]+, nil\)' "$dir/protocol")
+blips=$(count 'wl_keyboard@[0-9]+\.leave\([0-9]+, nil\)' "$protocol")
 echo "the program was without the keyboard $blips times as a menu closed"
 # Without such an instant this test would show nothing: KWin 5.27 gives one
 # at each menu closed so.
