@@ -25,8 +25,8 @@ constexpr int kRestAfterMilliseconds = 5000;
 // The cues of one event, of which only the last one that does not wait sounds:
 // in a landing step the step cue replaces the landing cue at once. It is
 // started once the event has been handled, so that it sounds from its first
-// sample instead of waiting for the device's next buffer; the window says
-// when, which costs no posted call and no waking of its loop a cue.
+// sample instead of waiting for the device's next buffer. The window says
+// when, so that a cue costs no call posted to its event loop.
 struct CueQueue {
     SoundPlayer player;
     std::string folder;
