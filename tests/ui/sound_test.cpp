@@ -32,6 +32,21 @@ TEST_F(SoundTest, ALandingStepPlaysRowCuesThenLandingThenStep) {
     EXPECT_EQ(cues_, (std::vector<Cue>{Cue::Row, Cue::Row, Cue::Landing, Cue::Step}));
 }
 
+// A cue that does not wait starts only once its event has been handled, when
+// the window says so: in a landing step the step cue then replaces the
+// landing cue before either sounds. Nothing else starts them.
+TEST_F(SoundTest, TheWindowTellsOfEachEventHandledAfterItsCues) {
+    LandABarRemovingTwoRows();
+    ASSERT_FALSE(handledAfter_.empty());
+    EXPECT_EQ(handledAfter_.back(), cues_.size()) << "the landing step's cues came after the window told of it";
+    for (int step = 0; step < 3; ++step) {
+        const std::size_t told = handledAfter_.size();
+        Step(1);
+        EXPECT_EQ(handledAfter_.size(), told + 1) << "step " << step << ": told once of each event";
+        EXPECT_EQ(handledAfter_.back(), cues_.size()) << "step " << step << ": told after its cue";
+    }
+}
+
 // The sound layer hears of the choice at once, so that it can let go of the
 // sound server or device while sound is off, and look again when it is on.
 TEST_F(SoundTest, NoCueWhileNoSoundIsChecked) {
@@ -52,11 +67,13 @@ TEST(SoundFolderMissing, TheGameGoesOn) {
     qputenv("SDL_AUDIODRIVER", "dummy");
     QTemporaryDir emptyFolder;
     ASSERT_TRUE(emptyFolder.isValid());
-    const CueSink cues = WaveCuesIn(emptyFolder.path()).play;
-    for (Cue cue : {Cue::Step, Cue::Landing, Cue::Row, Cue::Step}) cues(cue);
+    const WaveCues cues = WaveCuesIn(emptyFolder.path());
+    for (Cue cue : {Cue::Step, Cue::Landing, Cue::Row, Cue::Step}) cues.play(cue);
+    cues.eventHandled();
 
     int draws = 0;
-    MainWindow window(Surroundings{.playCue = cues,
+    MainWindow window(Surroundings{.playCue = cues.play,
+                            .cuesPlayed = cues.eventHandled,
                             .soundChosen = [](bool) {},
                             .confirm = [](QWidget*, const QString&, const QString&) { return true; },
                             .random = [&draws] { return (draws++ % 7) / 7.0 + 0.01; },

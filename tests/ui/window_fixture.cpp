@@ -31,6 +31,7 @@ Surroundings WindowFixture::Hooks() {
     QDir(dir_.path()).mkpath("input");
     return Surroundings{
         .playCue = [this](Cue cue) { cues_.push_back(cue); },
+        .cuesPlayed = [this] { handledAfter_.push_back(cues_.size()); },
         .soundChosen = [this](bool on) { soundChoices_.push_back(on); },
         .confirm =
             [this](QWidget*, const QString& text, const QString& title) {

@@ -74,6 +74,9 @@ class WindowFixture : public ::testing::Test {
     QTemporaryDir dir_;
     std::deque<double> draws_;
     std::vector<Cue> cues_;
+    // Each time the window told the sound layer that an event was handled:
+    // how many cues had been played by then.
+    std::vector<std::size_t> handledAfter_;
     std::vector<bool> soundChoices_;  // what the sound layer was told of the sound option, in order
     std::vector<QString> questions_;  // text and title of each confirmation box asked for
     bool answer_ = true;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QTimer>
 
 #include "sound_player.h"
@@ -26,8 +25,9 @@ constexpr int kRestAfterMilliseconds = 5000;
 // The cues of one event, of which only the last one that does not wait sounds:
 // in a landing step the step cue replaces the landing cue at once. It is
 // started once the event has been handled, so that it sounds from its first
-// sample instead of waiting for the device's next buffer.
-struct CueQueue : std::enable_shared_from_this<CueQueue> {
+// sample instead of waiting for the device's next buffer. The window says
+// when, so that a cue costs no call posted to its event loop.
+struct CueQueue {
     SoundPlayer player;
     std::string folder;
     std::string waiting;  // the wave to start when the event is done; empty for none
@@ -37,22 +37,16 @@ struct CueQueue : std::enable_shared_from_this<CueQueue> {
     void Play(Cue cue) {
         rest.start();
         const std::string wave = folder + "/" + std::string(WaveFile(cue));
-        if (!HoldsTheGame(cue)) return Later(wave);
+        if (!HoldsTheGame(cue)) {
+            waiting = wave;
+            return;
+        }
         waiting.clear();
         player.PlaySync(wave);
     }
 
-    void Later(const std::string& wave) {
-        const bool posted = !waiting.empty();
-        waiting = wave;
-        if (posted) return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self = weak_from_this()] {
-                const auto queue = self.lock();  // gone with its window: nothing to play
-                if (queue && !queue->waiting.empty()) queue->player.PlayAsync(std::exchange(queue->waiting, {}));
-            },
-            Qt::QueuedConnection);
+    void EventHandled() {
+        if (!waiting.empty()) player.PlayAsync(std::exchange(waiting, {}));
     }
 
     // Sound off holds nothing open; turned on again, the next cue looks for
@@ -85,8 +79,8 @@ WaveCues WaveCuesIn(const QString& soundFolder) {
             waves.push_back(prepared->folder + "/" + std::string(WaveFile(static_cast<Cue>(cue))));
         prepared->player.Prepare(waves);
     });
-    return {[queue](Cue cue) { queue->Play(cue); }, [queue](bool on) { queue->Choose(on); },
-            [queue] { queue->player.Close(); }};
+    return {[queue](Cue cue) { queue->Play(cue); }, [queue] { queue->EventHandled(); },
+            [queue](bool on) { queue->Choose(on); }, [queue] { queue->player.Close(); }};
 }
 
 }  // namespace vorlek::ui

@@ -40,6 +40,9 @@ constexpr bool HoldsTheGame(Cue cue) { return cue == Cue::Row; }
 // sound server or device: a thread of the sound layer's own does.
 struct WaveCues {
     CueSink play;
+    // The event whose cues were played has been handled: the last of them
+    // that does not wait starts now.
+    std::function<void()> eventHandled;
     SoundChoice choose;
     // The program is ending: no row cue holds it any more.
     std::function<void()> close;

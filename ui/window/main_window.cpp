@@ -156,6 +156,7 @@ void MainWindow::FillDefaults() {
     if (!surroundings_.playCue) {
         WaveCues cues = WaveCuesIn(SoundFolder());
         surroundings_.playCue = std::move(cues.play);
+        surroundings_.cuesPlayed = std::move(cues.eventHandled);
         surroundings_.soundChosen = std::move(cues.choose);
         // From the end on, no row cue holds the program.
         surroundings_.quit = [close = std::move(cues.close), quit = std::move(surroundings_.quit)] {
@@ -163,6 +164,7 @@ void MainWindow::FillDefaults() {
             quit();
         };
     }
+    if (!surroundings_.cuesPlayed) surroundings_.cuesPlayed = [] {};
     if (!surroundings_.soundChosen) surroundings_.soundChosen = [](bool) {};
     if (!surroundings_.confirm) surroundings_.confirm = AskConfirmation;
     if (!surroundings_.random || !surroundings_.reseed) {
@@ -178,6 +180,7 @@ void MainWindow::Run(Handler handler, bool newGame) {
     const Heard before = HeardNow();
     Engine engine(game_, *platform_);
     handler(engine);
+    surroundings_.cuesPlayed();
     view_->Show(game_);
     stage_->Changed(view_->TakeChanged());
     // The Pause item shows whether the game waits, whoever paused it.

@@ -42,6 +42,7 @@ namespace vorlek::ui {
 // the score file the program chooses, the end of the event loop.
 struct Surroundings {
     CueSink playCue;
+    std::function<void()> cuesPlayed;  // told once the game's event that played cues has been handled
     SoundChoice soundChosen;  // told whether "Sound" is checked, at the start and at each change
     ConfirmFunction confirm;
     std::function<double()> random;
