@@ -85,7 +85,7 @@ WORDS = {
         "row": [r"Num {place}\.", r"Name {name}\.", r"Score {score}\."],
         "empty name": "Anonymous",
         # The Keys window: each action with its key, and a refused key's reason.
-        "keys dialog": "Keys dialog.",
+        "keys dialog": "Keys dialog Choose an action, then press its new key.",
         "first action": "Move left: Left push button.",
         "second action": "Move right: Right push button.",
         "waiting": "notification Press the new key for Move right.",
