@@ -128,7 +128,7 @@ const std::vector<Field>& Fields() {
             const auto action = static_cast<KeyAction>(i);
             all.push_back({"keys/" + FromWord(WordOf(action)),
                            [action](const Preferences& p) -> std::optional<QString> {
-                               const std::optional<QString> key = KeyLine(p.keys, action);
+                               const std::optional<QString> key = KeptKey(p.keys, action);
                                if (!key) return std::nullopt;
                                // Keys such as , ; = are read back as they are only in quotes.
                                static const QRegularExpression plain("^[A-Za-z0-9+_]+$");

@@ -203,7 +203,7 @@ KeysRead ReadKeys(const std::vector<std::pair<QString, QString>>& lines) {
     return read;
 }
 
-std::optional<QString> KeyLine(const PlayerKeys& keys, KeyAction action) {
+std::optional<QString> KeptKey(const PlayerKeys& keys, KeyAction action) {
     if (keys.IsDefault(action)) return std::nullopt;
     return KeyName(keys.Of(action), false);
 }

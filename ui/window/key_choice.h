@@ -64,6 +64,6 @@ struct KeysRead {
 };
 KeysRead ReadKeys(const std::vector<std::pair<QString, QString>>& lines);
 // The key an action keeps in the settings file; none while it is the game's own.
-std::optional<QString> KeyLine(const PlayerKeys& keys, KeyAction action);
+std::optional<QString> KeptKey(const PlayerKeys& keys, KeyAction action);
 
 }  // namespace vorlek::ui
