@@ -71,6 +71,16 @@ Strg+Q beendet es.</translation>
         <extracomment>An option of the help: its name as it is, then what it does, at the column of the lines around it.</extracomment>
         <translation>  --version       die Version zeigen und beenden</translation>
     </message>
+    <message>
+        <source>Options &gt; Keys... chooses other keys; the settings file keeps them under [keys].</source>
+        <extracomment>A line of the help, which is at most 80 characters wide; a translation may take two lines. [keys] stays as it is.</extracomment>
+        <translation>Optionen &gt; Tasten... wählt andere Tasten; die Einstellungsdatei behält sie
+unter [keys].</translation>
+    </message>
+    <message>
+        <source>Settings:</source>
+        <translation>Einstellungen:</translation>
+    </message>
 </context>
 <context>
     <name>Menu</name>
@@ -196,21 +206,6 @@ Strg+Q beendet es.</translation>
         <translation>und viel Freude!</translation>
     </message>
     <message>
-        <source>Left Right move  Up turn</source>
-        <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
-        <translation>Links Rechts bewegt  Hoch dreht</translation>
-    </message>
-    <message>
-        <source>Down drop   Q one block</source>
-        <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
-        <translation>Runter lässt fallen Q ein Block</translation>
-    </message>
-    <message>
-        <source>F2 new game  F3 P pause</source>
-        <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
-        <translation>F2 neues Spiel  F3 P Pause</translation>
-    </message>
-    <message>
         <source>Ctrl+Q exit F11 full screen</source>
         <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
         <translation>Strg+Q Ende  F11 Vollbild</translation>
@@ -229,6 +224,21 @@ Strg+Q beendet es.</translation>
         <source>Start pause  Back new game</source>
         <extracomment>A line of a gamepad&apos;s controls, at most 31 characters: each button, then what it does.</extracomment>
         <translation>Start Pause  Back neues Spiel</translation>
+    </message>
+    <message>
+        <source>%1 %2 move  %3 turn</source>
+        <extracomment>A line of the game&apos;s keys, at most 31 characters with the keys Left, Right and Up: %1 and %2 the keys that move a piece left and right, %3 the one that turns it.</extracomment>
+        <translation>%1 %2 bewegt  %3 dreht</translation>
+    </message>
+    <message>
+        <source>%1 drop   %2 one block</source>
+        <extracomment>A line of the game&apos;s keys, at most 31 characters with the keys Down and Q: %1 the key that drops a piece fast, %2 the one that makes it a single block.</extracomment>
+        <translation>%1 fällt  %2 ein Block</translation>
+    </message>
+    <message>
+        <source>F2 new game  F3 %1 pause</source>
+        <extracomment>A line of the game&apos;s keys, at most 31 characters with the key P: %1 the player&apos;s key that pauses, besides F3.</extracomment>
+        <translation>F2 neues Spiel  F3 %1 Pause</translation>
     </message>
 </context>
 <context>
@@ -389,6 +399,104 @@ Strg+Q beendet es.</translation>
     </message>
 </context>
 <context>
+    <name>vorlek::ui::KeysWindow</name>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+    <message>
+        <source>Choose an action, then press its new key.</source>
+        <translation>Wählen Sie eine Aktion, dann drücken Sie ihre neue Taste.</translation>
+    </message>
+    <message>
+        <source>&amp;Defaults</source>
+        <translation>&amp;Standard</translation>
+    </message>
+    <message>
+        <source>The game&apos;s own keys are back.</source>
+        <translation>Die Tasten des Spiels sind zurück.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>An action of the keyboard and its key, as a button of the Keys window: Move left: Left.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Press the new key for %1.</source>
+        <translation>Drücken Sie die neue Taste für „%1“.</translation>
+    </message>
+    <message>
+        <source>%1 is already the key of %2.</source>
+        <extracomment>Why a key is refused for an action: %1 the key, %2 the action that has it.</extracomment>
+        <translation>%1 ist schon die Taste für „%2“.</translation>
+    </message>
+    <message>
+        <source>%1 is the menus&apos; key for %2.</source>
+        <extracomment>Why a key is refused for an action: %1 the key, %2 the menu item whose shortcut it is.</extracomment>
+        <translation>%1 ist die Taste der Menüs für „%2“.</translation>
+    </message>
+    <message>
+        <source>%1 is the menus&apos; key: it closes menus and windows and leaves full screen.</source>
+        <extracomment>Why a key is refused for an action: %1 the key (Escape).</extracomment>
+        <translation>%1 ist die Taste der Menüs: Sie schließt Menüs und Fenster und verlässt das Vollbild.</translation>
+    </message>
+    <message>
+        <source>%1 opens the menu %2.</source>
+        <extracomment>Why a key is refused for an action: %1 the key (Alt and a letter), %2 the menu it opens.</extracomment>
+        <translation>%1 öffnet das Menü „%2“.</translation>
+    </message>
+    <message>
+        <source>%1 is held with the menus&apos; keys (Ctrl+Q, Alt with the access keys).</source>
+        <extracomment>Why a key is refused for an action: %1 the key (Ctrl, Alt or Meta).</extracomment>
+        <translation>%1 gehört zu den Tasten der Menüs (Strg+Q, Alt mit den Zugriffstasten).</translation>
+    </message>
+    <message>
+        <source>%1 is not a key alone: the game&apos;s keys take no Ctrl, Alt or Meta.</source>
+        <extracomment>Why a key is refused for an action: %1 the key with Ctrl, Alt or Meta.</extracomment>
+        <translation>%1 ist keine Taste allein: Die Tasten des Spiels gehen ohne Strg, Alt und Meta.</translation>
+    </message>
+    <message>
+        <source>%1 moves between a window&apos;s controls.</source>
+        <extracomment>Why a key is refused for an action: %1 the key (Tab).</extracomment>
+        <translation>%1 wechselt zwischen den Bedienelementen eines Fensters.</translation>
+    </message>
+    <message>
+        <source>This key has no name that the game can keep.</source>
+        <extracomment>Why a key is refused for an action.</extracomment>
+        <translation>Diese Taste hat keinen Namen, den das Spiel behalten kann.</translation>
+    </message>
+    <message>
+        <source>Move left</source>
+        <extracomment>An action of the keyboard, as the Keys window lists it with its key.</extracomment>
+        <translation>Nach links</translation>
+    </message>
+    <message>
+        <source>Move right</source>
+        <extracomment>An action of the keyboard, as the Keys window lists it with its key.</extracomment>
+        <translation>Nach rechts</translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <extracomment>An action of the keyboard, as the Keys window lists it with its key.</extracomment>
+        <translation>Drehen</translation>
+    </message>
+    <message>
+        <source>Drop fast</source>
+        <extracomment>An action of the keyboard, as the Keys window lists it with its key.</extracomment>
+        <translation>Schnell fallen</translation>
+    </message>
+    <message>
+        <source>Single block</source>
+        <extracomment>An action of the keyboard, as the Keys window lists it with its key: the falling piece becomes one block.</extracomment>
+        <translation>Ein Block</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <extracomment>An action of the keyboard, as the Keys window lists it with its key: pause the game, and go on.</extracomment>
+        <translation>Pause</translation>
+    </message>
+</context>
+<context>
     <name>vorlek::ui::MainView</name>
     <message>
         <source>Next:</source>
@@ -484,6 +592,10 @@ Strg+Q beendet es.</translation>
     <message>
         <source>The recorded game has been shown up to a line that cannot be replayed: %1.</source>
         <translation>Das aufgezeichnete Spiel wurde bis zu einer Zeile gezeigt, die sich nicht abspielen lässt: %1.</translation>
+    </message>
+    <message>
+        <source>&amp;Keys...</source>
+        <translation>Tast&amp;en...</translation>
     </message>
 </context>
 <context>

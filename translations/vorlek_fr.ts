@@ -71,6 +71,16 @@ F11 l&apos;affiche en plein écran, Ctrl+Q la termine.</translation>
         <extracomment>An option of the help: its name as it is, then what it does, at the column of the lines around it.</extracomment>
         <translation>  --version         afficher la version et terminer</translation>
     </message>
+    <message>
+        <source>Options &gt; Keys... chooses other keys; the settings file keeps them under [keys].</source>
+        <extracomment>A line of the help, which is at most 80 characters wide; a translation may take two lines. [keys] stays as it is.</extracomment>
+        <translation>Options &gt; Touches... choisit d&apos;autres touches ; le fichier de réglages
+les garde sous [keys].</translation>
+    </message>
+    <message>
+        <source>Settings:</source>
+        <translation>Réglages :</translation>
+    </message>
 </context>
 <context>
     <name>Menu</name>
@@ -196,21 +206,6 @@ F11 l&apos;affiche en plein écran, Ctrl+Q la termine.</translation>
         <translation>et amusez-vous bien !</translation>
     </message>
     <message>
-        <source>Left Right move  Up turn</source>
-        <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
-        <translation>Gauche Droite bouge Haut tourne</translation>
-    </message>
-    <message>
-        <source>Down drop   Q one block</source>
-        <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
-        <translation>Bas tombe  Q un seul bloc</translation>
-    </message>
-    <message>
-        <source>F2 new game  F3 P pause</source>
-        <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
-        <translation>F2 nouvelle partie F3 P pause</translation>
-    </message>
-    <message>
         <source>Ctrl+Q exit F11 full screen</source>
         <extracomment>A line of the game&apos;s keys, at most 31 characters: each key, then what it does.</extracomment>
         <translation>Ctrl+Q quitter F11 plein écran</translation>
@@ -229,6 +224,21 @@ F11 l&apos;affiche en plein écran, Ctrl+Q la termine.</translation>
         <source>Start pause  Back new game</source>
         <extracomment>A line of a gamepad&apos;s controls, at most 31 characters: each button, then what it does.</extracomment>
         <translation>Start pause  Back nouv. partie</translation>
+    </message>
+    <message>
+        <source>%1 %2 move  %3 turn</source>
+        <extracomment>A line of the game&apos;s keys, at most 31 characters with the keys Left, Right and Up: %1 and %2 the keys that move a piece left and right, %3 the one that turns it.</extracomment>
+        <translation>%1 %2 bouge %3 tourne</translation>
+    </message>
+    <message>
+        <source>%1 drop   %2 one block</source>
+        <extracomment>A line of the game&apos;s keys, at most 31 characters with the keys Down and Q: %1 the key that drops a piece fast, %2 the one that makes it a single block.</extracomment>
+        <translation>%1 tombe  %2 un seul bloc</translation>
+    </message>
+    <message>
+        <source>F2 new game  F3 %1 pause</source>
+        <extracomment>A line of the game&apos;s keys, at most 31 characters with the key P: %1 the player&apos;s key that pauses, besides F3.</extracomment>
+        <translation>F2 nouvelle partie F3 %1 pause</translation>
     </message>
 </context>
 <context>
@@ -389,6 +399,104 @@ F11 l&apos;affiche en plein écran, Ctrl+Q la termine.</translation>
     </message>
 </context>
 <context>
+    <name>vorlek::ui::KeysWindow</name>
+    <message>
+        <source>Keys</source>
+        <translation>Touches</translation>
+    </message>
+    <message>
+        <source>Choose an action, then press its new key.</source>
+        <translation>Choisissez une action, puis appuyez sur sa nouvelle touche.</translation>
+    </message>
+    <message>
+        <source>&amp;Defaults</source>
+        <translation>Par &amp;défaut</translation>
+    </message>
+    <message>
+        <source>The game&apos;s own keys are back.</source>
+        <translation>Les touches du jeu sont de retour.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>An action of the keyboard and its key, as a button of the Keys window: Move left: Left.</extracomment>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>Press the new key for %1.</source>
+        <translation>Appuyez sur la nouvelle touche pour « %1 ».</translation>
+    </message>
+    <message>
+        <source>%1 is already the key of %2.</source>
+        <extracomment>Why a key is refused for an action: %1 the key, %2 the action that has it.</extracomment>
+        <translation>%1 est déjà la touche de « %2 ».</translation>
+    </message>
+    <message>
+        <source>%1 is the menus&apos; key for %2.</source>
+        <extracomment>Why a key is refused for an action: %1 the key, %2 the menu item whose shortcut it is.</extracomment>
+        <translation>%1 est la touche des menus pour « %2 ».</translation>
+    </message>
+    <message>
+        <source>%1 is the menus&apos; key: it closes menus and windows and leaves full screen.</source>
+        <extracomment>Why a key is refused for an action: %1 the key (Escape).</extracomment>
+        <translation>%1 est la touche des menus : elle ferme menus et fenêtres et quitte le plein écran.</translation>
+    </message>
+    <message>
+        <source>%1 opens the menu %2.</source>
+        <extracomment>Why a key is refused for an action: %1 the key (Alt and a letter), %2 the menu it opens.</extracomment>
+        <translation>%1 ouvre le menu « %2 ».</translation>
+    </message>
+    <message>
+        <source>%1 is held with the menus&apos; keys (Ctrl+Q, Alt with the access keys).</source>
+        <extracomment>Why a key is refused for an action: %1 the key (Ctrl, Alt or Meta).</extracomment>
+        <translation>%1 sert aux touches des menus (Ctrl+Q, Alt avec les raccourcis d&apos;accès).</translation>
+    </message>
+    <message>
+        <source>%1 is not a key alone: the game&apos;s keys take no Ctrl, Alt or Meta.</source>
+        <extracomment>Why a key is refused for an action: %1 the key with Ctrl, Alt or Meta.</extracomment>
+        <translation>%1 n&apos;est pas une touche seule : les touches du jeu se passent de Ctrl, Alt et Méta.</translation>
+    </message>
+    <message>
+        <source>%1 moves between a window&apos;s controls.</source>
+        <extracomment>Why a key is refused for an action: %1 the key (Tab).</extracomment>
+        <translation>%1 passe d&apos;un élément à l&apos;autre d&apos;une fenêtre.</translation>
+    </message>
+    <message>
+        <source>This key has no name that the game can keep.</source>
+        <extracomment>Why a key is refused for an action.</extracomment>
+        <translation>Cette touche n&apos;a pas de nom que le jeu puisse garder.</translation>
+    </message>
+    <message>
+        <source>Move left</source>
+        <extracomment>An action of the keyboard, as the Keys window lists it with its key.</extracomment>
+        <translation>Vers la gauche</translation>
+    </message>
+    <message>
+        <source>Move right</source>
+        <extracomment>An action of the keyboard, as the Keys window lists it with its key.</extracomment>
+        <translation>Vers la droite</translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <extracomment>An action of the keyboard, as the Keys window lists it with its key.</extracomment>
+        <translation>Tourner</translation>
+    </message>
+    <message>
+        <source>Drop fast</source>
+        <extracomment>An action of the keyboard, as the Keys window lists it with its key.</extracomment>
+        <translation>Tomber vite</translation>
+    </message>
+    <message>
+        <source>Single block</source>
+        <extracomment>An action of the keyboard, as the Keys window lists it with its key: the falling piece becomes one block.</extracomment>
+        <translation>Un seul bloc</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <extracomment>An action of the keyboard, as the Keys window lists it with its key: pause the game, and go on.</extracomment>
+        <translation>Pause</translation>
+    </message>
+</context>
+<context>
     <name>vorlek::ui::MainView</name>
     <message>
         <source>Next:</source>
@@ -484,6 +592,10 @@ F11 l&apos;affiche en plein écran, Ctrl+Q la termine.</translation>
     <message>
         <source>The recorded game has been shown up to a line that cannot be replayed: %1.</source>
         <translation>La partie enregistrée a été montrée jusqu&apos;à une ligne qui ne peut pas être rejouée : %1.</translation>
+    </message>
+    <message>
+        <source>&amp;Keys...</source>
+        <translation>&amp;Touches...</translation>
     </message>
 </context>
 <context>

@@ -66,6 +66,8 @@ constexpr std::array kHelp{
     vorlek::ui::kHelpGameKeys,
     //: A line of the help, which is at most 80 characters wide; a translation may take two lines.
     QT_TRANSLATE_NOOP("Help", "F2 starts a new game, F3 or P pauses it, F11 shows it full screen, Ctrl+Q ends it."),
+    //: A line of the help, which is at most 80 characters wide; a translation may take two lines. [keys] stays as it is.
+    QT_TRANSLATE_NOOP("Help", "Options > Keys... chooses other keys; the settings file keeps them under [keys]."),
     static_cast<const char*>(nullptr),
     //: An option of the help: its name as it is, then what it does, at the column of the lines around it.
     QT_TRANSLATE_NOOP("Help", "  --scores FILE   keep the high scores in FILE"),
@@ -82,6 +84,7 @@ constexpr std::array kHelp{
 };
 constexpr const char* kScoresFolder = QT_TRANSLATE_NOOP("Help", "High scores:");
 constexpr const char* kSoundFolder = QT_TRANSLATE_NOOP("Help", "Sound cues:");
+constexpr const char* kSettingsFile = QT_TRANSLATE_NOOP("Help", "Settings:");
 constexpr const char* kStartingFrom = QT_TRANSLATE_NOOP("Help", "starting from");
 
 void PrintHelp(const Options& options, const vorlek::ui::Translation& translation) {
@@ -90,7 +93,8 @@ void PrintHelp(const Options& options, const vorlek::ui::Translation& translatio
     // captions padded to one width.
     const QString scores = translation.Translate("Help", kScoresFolder);
     const QString sound = translation.Translate("Help", kSoundFolder);
-    const qsizetype width = std::max(scores.size(), sound.size()) + 1;
+    const QString settings = translation.Translate("Help", kSettingsFile);
+    const qsizetype width = std::max({scores.size(), sound.size(), settings.size()}) + 1;
     QStringList help;
     for (const char* line : kHelp) help << (line != nullptr ? translation.Translate("Help", line) : QString());
     std::printf("%s\n\n%s\n\n%s%s\n", translation.Translate("Help", kUsage).toUtf8().constData(),
@@ -102,6 +106,8 @@ void PrintHelp(const Options& options, const vorlek::ui::Translation& translatio
                     translation.Translate("Help", kStartingFrom).toUtf8().constData(), files.startingTable.c_str());
     std::printf("%s%s\n", sound.leftJustified(width).toUtf8().constData(),
                 QFile::encodeName(vorlek::ui::SoundFolder()).constData());
+    std::printf("%s%s\n", settings.leftJustified(width).toUtf8().constData(),
+                QFile::encodeName(vorlek::ui::SettingsStore().File()).constData());
 }
 
 int Refuse(const std::string& problem) {

@@ -240,6 +240,27 @@ TEST_F(PadTest, AStickInsideTheDeadZoneMovesNothing) {
     EXPECT_EQ(GameValue().state.rotation, 0);
 }
 
+// The pad keeps its buttons when the player's keys are others: it presses
+// the player's keys, never the arrows those no longer are.
+TEST_F(PadTest, KeepsItsButtonsWhateverKeysThePlayerChose) {
+    PlayerKeys keys;
+    keys.Set(KeyAction::Left, Qt::Key_A);
+    keys.Set(KeyAction::Right, Qt::Key_Left);
+    keys.Set(KeyAction::Up, Qt::Key_W);
+    window_->SetKeys(keys);
+    StartGame(3, 2);
+    Step(2);
+    SDL_Joystick* pad = PlugIn();
+    ASSERT_NE(pad, nullptr);
+    Click(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return GameValue().state.blockX[0] == 2; }, kWait));
+    Click(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    Click(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return GameValue().state.blockX[0] == 4; }, kWait));
+    Click(pad, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return GameValue().state.rotation == 1; }, kWait));
+}
+
 // A held direction is a held key: repeated key-downs, one key-up at the end.
 struct HeldCase {
     std::string name;

@@ -12,36 +12,66 @@
 namespace vorlek::ui::test {
 namespace {
 
-TEST(KeyOf, GivesTheGameItsKeysAndNoArrowForSymbols) {
+TEST(PlayerKeys, GiveTheGameItsKeysAndNoArrowForSymbols) {
     struct Case {
         int qtKey;
         Key key;
     };
+    const PlayerKeys keys;
     for (const Case& c : {Case{Qt::Key_Left, Key::Left}, Case{Qt::Key_Up, Key::Up}, Case{Qt::Key_Right, Key::Right},
                           Case{Qt::Key_Down, Key::Down}, Case{Qt::Key_Q, Key::Q}, Case{Qt::Key_A, Key::Other},
                           Case{Qt::Key_7, Key::Other}, Case{Qt::Key_F2, Key::Other}, Case{Qt::Key_Space, Key::Other},
                           Case{Qt::Key_Escape, Key::Other},
+                          // The pause's key is no game key: it is the Pause item's.
+                          Case{Qt::Key_P, Key::Other},
                           // Symbols whose Qt codes equal the arrows' and Q's codes on the other platform.
                           Case{Qt::Key_Percent, Key::Other}, Case{Qt::Key_Ampersand, Key::Other},
                           Case{Qt::Key_Apostrophe, Key::Other}, Case{Qt::Key_ParenLeft, Key::Other},
                           Case{Qt::Key_Aacute, Key::Other}}) {
-        EXPECT_EQ(KeyOf(c.qtKey), c.key) << "Qt key " << c.qtKey;
+        EXPECT_EQ(keys.GameKeyOf(c.qtKey), c.key) << "Qt key " << c.qtKey;
     }
+    // Keys of the player's own: the game's own arrow plays nothing once another key has its action.
+    PlayerKeys own;
+    own.Set(KeyAction::Left, Qt::Key_A);
+    own.Set(KeyAction::Q, Qt::Key_Left);
+    own.Set(KeyAction::Pause, Qt::Key_Space);
+    EXPECT_EQ(own.GameKeyOf(Qt::Key_A), Key::Left);
+    EXPECT_EQ(own.GameKeyOf(Qt::Key_Left), Key::Q);
+    EXPECT_EQ(own.GameKeyOf(Qt::Key_Q), Key::Other);
+    EXPECT_EQ(own.ActionOf(Qt::Key_Space), KeyAction::Pause);
+    EXPECT_EQ(own.ActionOf(Qt::Key_P), std::nullopt);
 }
 
 // A key the table offers is told of where the player reads of the keys: its
-// name stands in the help's line and in About's line given for it.
+// name stands in the help's line, and About's line given for it has a place
+// for each key it tells, which About fills with the player's keys.
 TEST(GameKeys, EachIsToldInTheHelpAndInAbout) {
     for (const GameKey& k : kGameKeys) {
         const QString name = QKeySequence(k.key).toString();
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(KeyOf(k.key), k.action);
-        const auto names = [&](const char* line) {
-            return QString::fromUtf8(line).split(QRegularExpression("[ ,;]+"), Qt::SkipEmptyParts).contains(name);
-        };
-        EXPECT_TRUE(names(k.helpLine)) << k.helpLine;
-        EXPECT_TRUE(names(k.aboutLine)) << k.aboutLine;
+        EXPECT_EQ(PlayerKeys().GameKeyOf(k.key), k.action);
+        EXPECT_TRUE(QString::fromUtf8(k.helpLine).split(QRegularExpression("[ ,;]+"), Qt::SkipEmptyParts).contains(name))
+            << k.helpLine;
     }
+    for (std::size_t i = 0; i < kKeyActionCount; ++i) {
+        const char* line = AboutLineOf(static_cast<KeyAction>(i));
+        int told = 0;
+        for (std::size_t j = 0; j < kKeyActionCount; ++j) told += AboutLineOf(static_cast<KeyAction>(j)) == line;
+        EXPECT_EQ(QString::fromUtf8(line).count(QRegularExpression("%[1-9]")), told) << line;
+    }
+}
+
+// The pad presses the player's keys for the game's keys in the game's
+// window, and its shortcuts everywhere.
+TEST(KeyOfPad, PressesThePlayersKeys) {
+    PlayerKeys own;
+    own.Set(KeyAction::Left, Qt::Key_A);
+    own.Set(KeyAction::Up, Qt::Key_W);
+    EXPECT_EQ(KeyOfPad(kDpadLeft, true, own), Qt::Key_A);
+    EXPECT_EQ(KeyOfPad(kButtonA, true, own), Qt::Key_W);
+    EXPECT_EQ(KeyOfPad(kDpadRight, true, own), Qt::Key_Right);
+    EXPECT_EQ(KeyOfPad(kButtonA, false, own), Qt::Key_Return);
+    EXPECT_EQ(KeyOfPad(kStart, true, own), Qt::Key_F3);
 }
 
 class HeldKeyTest : public WindowFixture {

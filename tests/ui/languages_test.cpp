@@ -78,6 +78,23 @@ std::vector<Row> Rows() {
         t.Choose(MenuItem::About);
         return t.Window().About()->findChild<QLabel*>("keys")->text().section('\n', 3, 3);
     };
+    // The player's keys by the names Qt's translation gives them.
+    auto aboutMoves = [](LanguageTest& t) {
+        t.Choose(MenuItem::About);
+        return t.Window().About()->findChild<QLabel*>("keys")->text().section('\n', 0, 0);
+    };
+    auto keysAction = [](LanguageTest& t) {
+        t.Window().KeysItem().trigger();
+        return t.Window().Keys()->ActionButton(KeyAction::Left).text();
+    };
+    // A refusal names the menu item in the player's language.
+    auto keysRefusal = [](LanguageTest& t) {
+        t.Window().KeysItem().trigger();
+        KeysWindow& keys = *t.Window().Keys();
+        keys.ActionButton(KeyAction::Left).click();
+        QTest::keyClick(&keys.ActionButton(KeyAction::Left), Qt::Key_F2);
+        return keys.Note();
+    };
     auto topTenHeader = [](LanguageTest& t) {
         t.Choose(MenuItem::TopTen);
         return t.Window().Scores().Window()->Cell(0, 2).text();
@@ -119,6 +136,18 @@ std::vector<Row> Rows() {
         {"en", "About keys", aboutKeys, "Ctrl+Q exit F11 full screen"},
         {"de", "About keys", aboutKeys, "Strg+Q Ende  F11 Vollbild"},
         {"fr", "About keys", aboutKeys, "Ctrl+Q quitter F11 plein écran"},
+        {"en", "About's keys", aboutMoves, "Left Right move  Up turn"},
+        {"de", "About's keys", aboutMoves, "Links Rechts bewegt  Hoch dreht"},
+        {"fr", "About's keys", aboutMoves, "Gauche Droite bouge Haut tourne"},
+        {"en", "Keys item", [](LanguageTest& t) { return t.Window().KeysItem().text(); }, "&Keys..."},
+        {"de", "Keys item", [](LanguageTest& t) { return t.Window().KeysItem().text(); }, "Tast&en..."},
+        {"fr", "Keys item", [](LanguageTest& t) { return t.Window().KeysItem().text(); }, "&Touches..."},
+        {"en", "Keys window's action", keysAction, "Move left: Left"},
+        {"de", "Keys window's action", keysAction, "Nach links: Links"},
+        {"fr", "Keys window's action", keysAction, "Vers la gauche : Gauche"},
+        {"en", "a key refused", keysRefusal, "F2 is the menus' key for New Game."},
+        {"de", "a key refused", keysRefusal, "F2 ist die Taste der Menüs für „Neues Spiel“."},
+        {"fr", "a key refused", keysRefusal, "F2 est la touche des menus pour « Nouvelle partie »."},
         {"en", "Top 10 score header", topTenHeader, "Score"},
         {"de", "Top 10 score header", topTenHeader, "Punkte"},
         {"fr", "Top 10 score header", topTenHeader, "Score"},

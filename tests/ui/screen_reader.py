@@ -84,6 +84,14 @@ WORDS = {
         "table": ["Hight Score.", "table with 10 rows 3 columns"],
         "row": [r"Num {place}\.", r"Name {name}\.", r"Score {score}\."],
         "empty name": "Anonymous",
+        # The Keys window: each action with its key, and a refused key's reason.
+        "keys dialog": "Keys dialog Choose an action, then press its new key.",
+        "first action": "Move left: Left push button.",
+        "second action": "Move right: Right push button.",
+        "waiting": "notification Press the new key for Move right.",
+        "refused": "notification F2 is the menus' key for New Game.",
+        "taken": "notification Down is already the key of Drop fast.",
+        "set": "notification Move right: D.",
     },
     "de": {
         "frame": TITLE + " Rahmen.",
@@ -344,6 +352,21 @@ def english():
     step("Escape closes the menus and gives the game its keys", lambda: chord("Escape"), WORDS["area"])
     walk_menu("Menu, Pause with its mark", WORDS["menu"])
     step("Escape closes it", lambda: chord("Escape"), WORDS["area"])
+
+    print("--- the Keys window", flush=True)
+    step("Options > Keys... opens it on its first action, with its key", lambda: chord("alt+o", "k"),
+         WORDS["keys dialog"], WORDS["first action"])
+    step("Tab reaches the next action, with its key", lambda: chord("Tab"), WORDS["second action"])
+    step("Enter chooses it and the window asks for its key", lambda: chord("Return"), WORDS["waiting"])
+    step("a key of the menus is refused, and what it clashes with is said", lambda: chord("F2"), WORDS["refused"])
+    step("chosen again", lambda: chord("Return"), WORDS["waiting"])
+    step("another action's key is refused, and whose it is is said", lambda: chord("Down"), WORDS["taken"])
+    step("chosen again", lambda: chord("Return"), WORDS["waiting"])
+    step("a free key is the action's, said with it", lambda: chord("d"), WORDS["set"])
+    step("Escape leaves the keys as they were and gives the game its keys", lambda: chord("Escape"), WORDS["frame"])
+    check(not os.path.exists(os.path.join(SCRATCH, "config", "vorlek", "vorlek.ini")) or
+          b"[keys]" not in open(os.path.join(SCRATCH, "config", "vorlek", "vorlek.ini"), "rb").read(),
+          "Escape kept no key")
 
     print("--- away and back", flush=True)
     other = subprocess.Popen(["xmessage", "-name", "elsewhere", "Another program"])

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <QFile>
+#include <QKeySequence>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +36,12 @@ void Write(const QString& file, const QByteArray& bytes) {
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     ASSERT_EQ(out.write(bytes), bytes.size());
+}
+
+PlayerKeys KeysWith(std::initializer_list<std::pair<KeyAction, Qt::Key>> chosen) {
+    PlayerKeys keys;
+    for (const auto& [action, key] : chosen) keys.Set(action, key);
+    return keys;
 }
 
 MenuMarks MarksAfter(std::initializer_list<MenuItem> clicks) {
@@ -103,11 +110,107 @@ TEST(SettingsStore, KeepsEverySettingAcrossASaveAndALoad) {
     all.push_back({MarksAfter({MenuItem::NoSound}), true, false, "Łukasz, \"Ann\" = ;x", false, std::nullopt, std::nullopt});
     all.push_back({MarksAfter({MenuItem::AllLevels, MenuItem::OneColour}), false, true, "", false, std::nullopt, std::nullopt});
     all.push_back({MarksAfter({MenuItem::AllLevels}), true, false, "Ann", true, QSize(1200, 900), QPoint(-5, 0)});
+    all.push_back(all.back());
+    all.back().lastName = "Keys";
+    all.back().keys.Set(KeyAction::Pause, Qt::Key_Space);
     for (const Preferences& preferences : all) {
         SCOPED_TRACE(preferences.lastName.toStdString());
         const Result<void> saved = store.Save(preferences);
         ASSERT_TRUE(saved) << saved.Reason();
         EXPECT_EQ(store.Load(), preferences);
+    }
+}
+
+// The [keys] section: a line for each action whose key the player changed.
+// A line that cannot stand is said once, with its reason, and its action
+// keeps the game's own key; the other lines and the rest of the file are
+// read as ever.
+struct KeysCase {
+    const char* name;
+    QByteArray lines;
+    PlayerKeys expected;
+    std::vector<std::string> said;  // each line said, in order
+};
+
+void PrintTo(const KeysCase& c, std::ostream* out) { *out << c.name; }
+
+class KeysSectionTest : public ::testing::TestWithParam<KeysCase> {
+  protected:
+    QTemporaryDir dir_;
+};
+
+TEST_P(KeysSectionTest, TakesTheLinesThatStandAndSaysEachOtherOnce) {
+    const QString file = dir_.filePath("settings.ini");
+    Write(file, "[options]\nallLevels=true\n[keys]\n" + GetParam().lines + "[highScores]\nlastName=Ann\n");
+    std::vector<std::string> said;
+    const Preferences read = SettingsStore(file).SayingTo([&](const std::string& line) { said.push_back(line); }).Load();
+    EXPECT_EQ(read.keys, GetParam().expected);
+    ASSERT_EQ(said.size(), GetParam().said.size()) << ::testing::PrintToString(said);
+    for (std::size_t i = 0; i < said.size(); ++i)
+        EXPECT_EQ(said[i], file.toStdString() + ": [keys] " + GetParam().said[i]);
+    EXPECT_TRUE(read.marks.IsChecked(Option::AllLevels));
+    EXPECT_EQ(read.lastName, "Ann");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, KeysSectionTest,
+    ::testing::Values(
+        KeysCase{"EveryAction", "Left=A\nRight=D\nUp=W\nDown=S\nQ=Space\nPause=P\n",
+                 KeysWith({{KeyAction::Left, Qt::Key_A}, {KeyAction::Right, Qt::Key_D}, {KeyAction::Up, Qt::Key_W},
+                           {KeyAction::Down, Qt::Key_S}, {KeyAction::Q, Qt::Key_Space}}),
+                 {}},
+        // Each holds the other's key until both are read.
+        KeysCase{"TwoKeysSwapped", "Left=Right\nRight=Left\n",
+                 KeysWith({{KeyAction::Left, Qt::Key_Right}, {KeyAction::Right, Qt::Key_Left}}),
+                 {}},
+        KeysCase{"AnUnknownAction", "Jump=J\nLeft=A\nleft=B\n", KeysWith({{KeyAction::Left, Qt::Key_A}}),
+                 {"Jump=J: no action is called Jump (they are Left, Right, Up, Down, Q, Pause); the line is passed over",
+                  "left=B: no action is called left (they are Left, Right, Up, Down, Q, Pause); the line is passed over"}},
+        KeysCase{"KeysThatCannotBeRead", "Left=Nokey\nRight=\nUp=A,B\nDown=A B\n", PlayerKeys(),
+                 {"Down=A B: 'A B' is not a key; Down keeps Down", "Left=Nokey: 'Nokey' is not a key; Left keeps Left",
+                  "Right=: '' is not a key; Right keeps Right", "Up=A,B: 'A,B' is not a key; Up keeps Up"}},
+        KeysCase{"TheMenusKeys", "Left=F2\nRight=F3\nUp=F11\nDown=Esc\nQ=Ctrl+Q\nPause=Alt\n", PlayerKeys(),
+                 {"Down=Esc: Esc is the menus' key: it closes menus and windows and leaves full screen; Down keeps Down",
+                  "Left=F2: F2 is the menus' key for New Game; Left keeps Left",
+                  "Pause=Alt: Alt is held with the menus' keys (Ctrl+Q, Alt with the access keys); Pause keeps P",
+                  "Q=Ctrl+Q: Ctrl+Q is the menus' key for Exit; Q keeps Q",
+                  "Right=F3: F3 is the menus' key for Pause; Right keeps Right",
+                  "Up=F11: F11 is the menus' key for Full Screen; Up keeps Up"}},
+        KeysCase{"KeysWithModifiers", "Left=Alt+M\nRight=Ctrl+D\nUp=Tab\n", PlayerKeys(),
+                 {"Left=Alt+M: Alt+M opens the menu Menu; Left keeps Left",
+                  "Right=Ctrl+D: Ctrl+D is not a key alone: the game's keys take no Ctrl, Alt or Meta; Right keeps Right",
+                  "Up=Tab: Tab moves between a window's controls; Up keeps Up"}},
+        // The later in the game's order keeps its own, or the one that takes another's own key.
+        KeysCase{"AKeyGivenTwice", "Right=A\nLeft=A\n", KeysWith({{KeyAction::Left, Qt::Key_A}}),
+                 {"Right=A: A is already the key of Left; Right keeps Right"}},
+        KeysCase{"AnotherActionsOwnKey", "Q=Down\nPause=Q\n", PlayerKeys(),
+                 {"Q=Down: Down is already the key of Down; Q keeps Q",
+                  "Pause=Q: Q is already the key of Q; Pause keeps P"}}),
+    [](const ::testing::TestParamInfo<KeysCase>& info) { return info.param.name; });
+
+// Each key is written as its name, in quotes where the settings reader
+// would read it otherwise, and read back as it was.
+TEST(SettingsStore, KeepsThePlayersKeysAcrossASaveAndALoad) {
+    QTemporaryDir dir;
+    const SettingsStore store(dir.filePath("settings.ini"));
+    Preferences preferences;
+    preferences.keys = KeysWith({{KeyAction::Left, Qt::Key_A}, {KeyAction::Right, Qt::Key_D}});
+    ASSERT_TRUE(store.Save(preferences));
+    QFile file(dir.filePath("settings.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().endsWith("[keys]\nLeft=A\nRight=D\n\n[highScores]\nlastName=\"\"\n"));
+    for (const Qt::Key key : {Qt::Key_Comma, Qt::Key_Semicolon, Qt::Key_Equal, Qt::Key_QuoteDbl, Qt::Key_Backslash,
+                              Qt::Key_NumberSign, Qt::Key_BracketLeft, Qt::Key_Plus, Qt::Key_Space, Qt::Key_Shift,
+                              Qt::Key_F12, Qt::Key_Adiaeresis}) {
+        const QString name = QKeySequence(key).toString();
+        SCOPED_TRACE(name.toStdString());
+        preferences.keys = KeysWith({{KeyAction::Q, key}});
+        std::vector<std::string> said;
+        // A file of its own for each: Qt's reader takes a file of the same size and time for the one it read.
+        const QString file = dir.filePath(QString("key-%1.ini").arg(static_cast<int>(key)));
+        ASSERT_TRUE(SettingsStore(file).Save(preferences));
+        EXPECT_EQ(SettingsStore(file).SayingTo([&](const std::string& s) { said.push_back(s); }).Load(), preferences);
+        EXPECT_TRUE(said.empty()) << said.front();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "about_window.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 
 #include "fonts.h"
 #include "game_keys.h"
+#include "key_choice.h"
 #include "texts.h"
 
 namespace vorlek::ui {
@@ -26,12 +28,10 @@ constexpr std::array kCredits{
     //: The last line: at most 31 characters, with no letter that reaches below the line (g, j, p, q, y).
     QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "and have a nice time!"),
 };
-// The keys, one line each within the window's width.
+// The keys, one line each within the window's width: first the lines that
+// tell the player's keys, then the window's own and the pad's.
+constexpr std::array kPlayersKeys{kAboutMoveAndTurn, kAboutDropAndOneBlock, kAboutNewGameAndPause};
 constexpr std::array kKeys{
-    kAboutMoveAndTurn,
-    kAboutDropAndOneBlock,
-    //: A line of the game's keys, at most 31 characters: each key, then what it does.
-    QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "F2 new game  F3 P pause"),
     //: A line of the game's keys, at most 31 characters: each key, then what it does.
     QT_TRANSLATE_NOOP("vorlek::ui::AboutWindow", "Ctrl+Q exit F11 full screen"),
     //: A line of a gamepad's controls, at most 31 characters.
@@ -48,9 +48,26 @@ QString Lines(const std::array<const char*, N>& lines) {
     for (const char* line : lines) translated << AboutWindow::tr(line);
     return translated.join('\n');
 }
+
+// Each line with the names of the keys it tells, in the actions' order.
+QString KeyLines(const PlayerKeys& keys) {
+    QStringList lines;
+    for (const char* line : kPlayersKeys) {
+        QString text = AboutWindow::tr(line);
+        for (std::size_t i = 0; i < kKeyActionCount; ++i) {
+            const auto action = static_cast<KeyAction>(i);
+            if (AboutLineOf(action) == line) text = text.arg(KeyName(keys.Of(action), true));
+        }
+        lines << text;
+    }
+    return lines.join('\n') + '\n' + Lines(kKeys);
+}
+
+constexpr QRect kKeysPlace{8, 118, 305, 133};
+constexpr QRect kOkPlace{96, 255, 113, 33};
 }  // namespace
 
-AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", owner) {
+AboutWindow::AboutWindow(QWidget* owner, const PlayerKeys& keys) : TexturedWidget("background-about", owner) {
     // A dialog of its owner: the window manager keeps it over the game, with
     // no minimise or maximise button and no task-bar entry of its own.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -66,12 +83,25 @@ AboutWindow::AboutWindow(QWidget* owner) : TexturedWidget("background-about", ow
 
     okButton_ = new QPushButton(tr("OK"), this);
     okButton_->setObjectName("okButton");
-    AddLabel("keys", Lines(kKeys), {8, 118, 305, 133}, kSmallText);
+    keys_ = AddLabel("keys", QString(), kKeysPlace, kSmallText);
+    keys_->setWordWrap(true);
 
-    okButton_->setGeometry(96, 255, 113, 33);
     okButton_->setFont(CourierBold(kSmallText));
+    ShowKeys(keys);
     connect(okButton_, &QPushButton::clicked, this, &QWidget::close);
     okButton_->setFocus();
+}
+
+void AboutWindow::ShowKeys(const PlayerKeys& keys) {
+    // The window is laid out for the game's own keys; a key with a longer
+    // name (Backspace) may take a line more.
+    keys_->setText(KeyLines(PlayerKeys()));
+    const int usual = keys_->heightForWidth(kKeysPlace.width());
+    keys_->setText(KeyLines(keys));
+    const int grown = std::max(0, keys_->heightForWidth(kKeysPlace.width()) - usual);
+    keys_->setGeometry(kKeysPlace.adjusted(0, 0, 0, grown));
+    okButton_->setGeometry(kOkPlace.translated(0, grown));
+    resize(kAboutClientSize + QSize(0, grown));
 }
 
 void AboutWindow::closeEvent(QCloseEvent* event) {

@@ -137,6 +137,7 @@ struct Gamepads::Impl {
     QTimer repeat;
     std::optional<Qt::Key> repeating;
     bool playing = false;
+    PlayerKeys keys;  // the keys the pads press for the game's keys
 };
 
 Gamepads::Impl::Impl(QWidget* gameWindow, PadDevices padDevices, std::function<void()> lost)
@@ -277,7 +278,7 @@ void Gamepads::Impl::Set(SDL_JoystickID id, Control control, bool down) {
     inUse = id;
     QWidget* target = KeyboardTarget();
     if (target == nullptr) return;
-    const std::optional<Qt::Key> key = KeyOfPad(control, target->window() == game);
+    const std::optional<Qt::Key> key = KeyOfPad(control, target->window() == game, keys);
     if (!key) return;
     pad->pressed[control] = key;
     Press(*key, target, IsDirection(control));
@@ -362,6 +363,8 @@ Gamepads::~Gamepads() = default;
 void Gamepads::SetPlaying(bool playing) {
     if (std::exchange(impl_->playing, playing) != playing) impl_->Follow();
 }
+
+void Gamepads::UseKeys(const PlayerKeys& keys) { impl_->keys = keys; }
 
 int Gamepads::Connected() const { return static_cast<int>(impl_->pads.size()); }
 

@@ -6,7 +6,7 @@
 //
 // As kGameKeys and kPadShortcuts (game_keys.h) give them, in the game's
 // window: D-pad or stick left, right, down and up are the
-// arrows, A is Up (turn), B and X are Q; Start is F3 (pause) and Back F2 (new
+// arrows (or the keys the player has chosen for them), A is Up (turn), B and X are Q; Start is F3 (pause) and Back F2 (new
 // game). In the other windows only A, as Enter, Start and Back reach them; in
 // an open menu, nothing.
 #pragma once
@@ -16,6 +16,8 @@
 
 #include <QString>
 #include <QWidget>
+
+#include "game_keys.h"
 
 namespace vorlek::ui {
 
@@ -38,6 +40,10 @@ class Gamepads {
     // A game runs and is not paused: the pads are read often. Otherwise a pad
     // wakes the game when it is used.
     void SetPlaying(bool playing);
+    // The player's keys, which the pads press in the game's window for the
+    // game's keys: a pad plays whatever keys the keyboard plays with. A key
+    // held meanwhile is released as the key it was pressed as.
+    void UseKeys(const PlayerKeys& keys);
     // The pads taken, for tests.
     int Connected() const;
 

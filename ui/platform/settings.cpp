@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,8 +17,10 @@
 #include <vector>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 
+#include "key_choice.h"
 #include "vorlek/score_store.h"
 
 namespace vorlek::ui {
@@ -27,7 +30,9 @@ namespace fs = std::filesystem;
 
 // One kept value: its key in the file ("section/name"), the text written for
 // it (none: the key is left out), and how it is read back. Every field of
-// Preferences has its row, so that a new one is one more row.
+// Preferences has its row, so that a new one is one more row. The keys have
+// a row each for their lines, and no reader of their own: which keys may
+// stand is seen from the whole section (ReadKeys).
 struct Field {
     QString key;
     std::function<std::optional<QString>(const Preferences&)> write;
@@ -35,6 +40,8 @@ struct Field {
 };
 
 QString Word(bool on) { return on ? "true" : "false"; }
+
+QString FromWord(std::string_view word) { return QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())); }
 
 // Only the words the program writes count: QVariant would take any other
 // text as true.
@@ -117,6 +124,18 @@ const std::vector<Field>& Fields() {
                        [](const QVariant& value, Preferences& p) {
                            if (const auto place = Pair(value, ',')) p.windowPlace = QPoint(place->first, place->second);
                        }});
+        for (std::size_t i = 0; i < kKeyActionCount; ++i) {
+            const auto action = static_cast<KeyAction>(i);
+            all.push_back({"keys/" + FromWord(WordOf(action)),
+                           [action](const Preferences& p) -> std::optional<QString> {
+                               const std::optional<QString> key = KeptKey(p.keys, action);
+                               if (!key) return std::nullopt;
+                               // Keys such as , ; = are read back as they are only in quotes.
+                               static const QRegularExpression plain("^[A-Za-z0-9+_]+$");
+                               return plain.match(*key).hasMatch() ? *key : Quoted(*key);
+                           },
+                           nullptr});
+        }
         all.push_back({"highScores/lastName", [](const Preferences& p) { return std::optional<QString>(Quoted(p.lastName)); },
                        [](const QVariant& value, Preferences& p) {
                            if (value.typeId() == QMetaType::QString) p.lastName = value.toString();
@@ -230,9 +249,28 @@ Preferences SettingsStore::Load() const {
     const Found found = Look(PathOf(file));
     if (!found.there || found.foreign) return preferences;
     // Read as written, by Qt's reader of settings files, from the bytes seen.
-    const QSettings settings(file, QSettings::IniFormat);
+    QSettings settings(file, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) return preferences;
-    for (const Field& field : Fields()) field.read(settings.value(field.key), preferences);
+    for (const Field& field : Fields())
+        if (field.read) field.read(settings.value(field.key), preferences);
+    std::vector<std::pair<QString, QString>> keyLines;
+    settings.beginGroup("keys");
+    for (const QString& name : settings.childKeys()) {
+        // A value with a comma outside quotes is read as a list, of the pieces between them.
+        const QVariant value = settings.value(name);
+        keyLines.emplace_back(name, value.typeId() == QMetaType::QStringList ? value.toStringList().join(',') : value.toString());
+    }
+    settings.endGroup();
+    KeysRead keys = ReadKeys(keyLines);
+    preferences.keys = keys.keys;
+    for (const std::string& problem : keys.problems) {
+        const std::string said = QFile::encodeName(file).toStdString() + ": [keys] " + problem;
+        if (say_) {
+            say_(said);
+        } else {
+            std::fprintf(stderr, "vorlek: %s\n", said.c_str());
+        }
+    }
     return preferences;
 }
 

@@ -68,7 +68,8 @@ MainWindow::MainWindow(Surroundings surroundings)
     : surroundings_(std::move(surroundings)),
       view_(new MainView),
       stage_(new PictureStage(view_, this)),
-      keys_([this](int key) { OnKeyDown(KeyOf(key)); }, [this](int key) { OnKeyUp(KeyOf(key)); }) {
+      keys_([this](int key) { OnKeyDown(preferences_.keys.GameKeyOf(key)); },
+            [this](int key) { OnKeyUp(preferences_.keys.GameKeyOf(key)); }) {
     // main() has done this before any widget, as it must be; here it only
     // covers the windows made after this one where nothing has.
     InstallAccessibleInterfaces();
@@ -116,6 +117,7 @@ MainWindow::MainWindow(Surroundings surroundings)
     // A pad's keys come as the keyboard's do; a player who loses the pad
     // loses the controls, and the game waits for them.
     pads_ = std::make_unique<Gamepads>(this, surroundings_.pads, [this] { PauseGame(); });
+    pads_->UseKeys(preferences_.keys);
     PadsFollowGame();
 }
 
@@ -417,7 +419,7 @@ void MainWindow::BuildMenus() {
     Item(MenuItem::Pause).setCheckable(true);
     SetItemKind(Item(MenuItem::Pause), ItemKind::Check);
     // Ctrl+Q is Exit, as in the desktop's other programs.
-    Item(MenuItem::Exit).setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Item(MenuItem::Exit).setShortcut(QKeySequence(kExitKey));
     Item(MenuItem::Exit).setShortcutContext(Qt::ApplicationShortcut);
 
     // The window's own settings: no game option, no script word.
@@ -434,12 +436,14 @@ void MainWindow::BuildMenus() {
     fullScreenItem_ = options->addAction(tr("&Full Screen"));
     fullScreenItem_->setCheckable(true);
     SetItemKind(*fullScreenItem_, ItemKind::Check);
-    fullScreenItem_->setShortcut(QKeySequence(Qt::Key_F11));
+    fullScreenItem_->setShortcut(QKeySequence(kFullScreenKey));
     fullScreenItem_->setShortcutContext(Qt::ApplicationShortcut);
     connect(fullScreenItem_, &QAction::triggered, this, [this](bool on) {
         SetFullScreen(on);
         TellMarkChanged(*fullScreenItem_);
     });
+    keysItem_ = options->addAction(tr("&Keys..."));
+    connect(keysItem_, &QAction::triggered, this, &MainWindow::OnKeys);
     ShowMarks();
     auto* keysUnmarked = new NoUnderlinedKeys;
     keysUnmarked->setParent(this);
@@ -540,32 +544,54 @@ void MainWindow::OnExit() {
 }
 
 void MainWindow::OnAbout() {
-    if (!about_) about_ = new AboutWindow(this);
+    if (!about_) about_ = new AboutWindow(this, preferences_.keys);
     about_->show();
     about_->raise();
     about_->activateWindow();
 }
 
+void MainWindow::OnKeys() {
+    // The window covers the game, as About does: it waits behind it.
+    keys_.Flush();
+    PauseWhileAway();
+    if (!keysWindow_) {
+        keysWindow_ = new KeysWindow(preferences_.keys, this);
+        connect(keysWindow_, &QDialog::accepted, this, [this, window = keysWindow_] { SetKeys(window->Chosen()); });
+    }
+    keysWindow_->show();
+    keysWindow_->raise();
+    keysWindow_->activateWindow();
+}
+
+void MainWindow::SetKeys(const PlayerKeys& keys) {
+    if (keys == preferences_.keys) return;
+    // A key held now is let go as the key it was pressed as.
+    keys_.Flush();
+    preferences_.keys = keys;
+    pads_->UseKeys(keys);
+    if (about_) about_->ShowKeys(keys);
+    Keep();
+}
+
 void MainWindow::CloseOtherWindows() {
     if (about_) about_->close();
+    if (keysWindow_) keysWindow_->close();
     if (highScores_) highScores_->Discard();
 }
 
 // --- keys and closing -------------------------------------------------------------------
 
 // The keys of a player who watches a recorded game do not reach it.
-// P is a second key for Pause, next to F3; it is not a shortcut of the item,
-// so that the name box still takes a typed P.
-namespace {
-
-bool IsPauseKey(const QKeyEvent& event) {
-    return event.key() == Qt::Key_P && (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+// The pause's key (P unless the player chose another) is a second key for
+// Pause, next to F3, and recorded as the item; it is not a shortcut of the
+// item, so that the name box still takes it as a letter.
+bool MainWindow::IsPauseKey(const QKeyEvent& event) const {
+    return event.key() == preferences_.keys.Of(KeyAction::Pause) &&
+           (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
 }
 
-}  // namespace
-
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && isFullScreen()) return SetFullScreen(false);
+    if (event->key() == kLeaveKey && isFullScreen()) return SetFullScreen(false);
     if (replay_) {
         // Keys that steer the show; a held key steers it once.
         if (event->isAutoRepeat()) return;

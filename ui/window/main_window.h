@@ -26,6 +26,7 @@
 #include "gamepads.h"
 #include "high_scores.h"
 #include "key_input.h"
+#include "keys_window.h"
 #include "main_view.h"
 #include "picture_stage.h"
 #include "recording.h"
@@ -99,6 +100,7 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     // The window's own items, which the game and its recordings know nothing of.
     QAction& PauseWhenAwayItem() const { return *pauseWhenAwayItem_; }
     QAction& FullScreenItem() const { return *fullScreenItem_; }
+    QAction& KeysItem() const { return *keysItem_; }
     // Shows the window as the player left it: its size and place where they
     // fit the screen now, maximised, in full screen or not.
     void ShowAsKept();
@@ -107,6 +109,9 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     PictureStage& Stage() const { return *stage_; }
     const Preferences& Kept() const { return preferences_; }
     AboutWindow* About() const { return about_; }
+    KeysWindow* Keys() const { return keysWindow_; }
+    // The keyboard plays with these keys from now on; kept for the next start.
+    void SetKeys(const PlayerKeys& keys);
     HighScores& Scores() { return *highScores_; }
     // What a screen reader was last told: a game's end, a new game, rows, a level, a pause, a save.
     const Announcer& Announcements() const { return *announcer_; }
@@ -163,6 +168,8 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     void EndWatching();
     void OnExit();
     void OnAbout();
+    void OnKeys();
+    bool IsPauseKey(const QKeyEvent& event) const;
     void CloseOtherWindows();
     // Gives the game its keys again once the menus have closed.
     void TakeKeysBack();
@@ -182,11 +189,13 @@ class MainWindow final : public QMainWindow, private ReplayStage {
     std::unique_ptr<WindowPlatform> platform_;
     KeyRepeatFilter keys_;
     QPointer<AboutWindow> about_;  // a child of this window, gone when closed
+    QPointer<KeysWindow> keysWindow_;  // as well
     std::unique_ptr<Recording> recording_;
     std::unique_ptr<Replay> replay_;
     Preferences preferences_;
     QAction* pauseWhenAwayItem_ = nullptr;
     QAction* fullScreenItem_ = nullptr;
+    QAction* keysItem_ = nullptr;
     FullScreen fullScreen_{*this};
     FirstFrame firstFrame_{*this};
     // The answer to New Game's question while New Game is handled; none otherwise.

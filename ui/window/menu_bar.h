@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include <QKeyCombination>
+
 #include "vorlek/window_model.h"
 
 namespace vorlek::ui {
@@ -22,6 +24,14 @@ struct MenuBarEntry {
     std::string_view caption;
     std::string_view shortcut;  // a key name such as "F2"; empty for none
 };
+
+// The window's keys besides the items' shortcuts (MenuBarEntry::shortcut),
+// which work from every window of the program as those do; the players'
+// keys never take one of them (key_choice.h).
+inline constexpr QKeyCombination kExitKey{Qt::ControlModifier, Qt::Key_Q};  // Exit, as in the desktop's other programs
+inline constexpr Qt::Key kFullScreenKey = Qt::Key_F11;                      // Full Screen, on and off
+// Leaves full screen, as it closes menus and windows.
+inline constexpr Qt::Key kLeaveKey = Qt::Key_Escape;
 
 // Every item once, in the order of the menu bar.
 std::span<const MenuBarEntry> MenuBarEntries();
