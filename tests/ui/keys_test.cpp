@@ -1,5 +1,7 @@
 // Keys reach the engine by its key codes, and a held key reaches it as
 // repeated key-downs with a single key-up at the real release.
+#include <string_view>
+
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QRegularExpression>
@@ -56,7 +58,7 @@ TEST(GameKeys, EachIsToldInTheHelpAndInAbout) {
     for (std::size_t i = 0; i < kKeyActionCount; ++i) {
         const char* line = AboutLineOf(static_cast<KeyAction>(i));
         int told = 0;
-        for (std::size_t j = 0; j < kKeyActionCount; ++j) told += AboutLineOf(static_cast<KeyAction>(j)) == line;
+        for (std::size_t j = 0; j < kKeyActionCount; ++j) told += std::string_view(AboutLineOf(static_cast<KeyAction>(j))) == line;
         EXPECT_EQ(QString::fromUtf8(line).count(QRegularExpression("%[1-9]")), told) << line;
     }
 }

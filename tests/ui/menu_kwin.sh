@@ -44,8 +44,8 @@ for round in 1 2 3 4 5; do
     # Escape is let go once the menu has gone, as a player's finger is: when
     # KWin had both the press and the let-go while the menu was still open
     # (xdotool's key sends them at once, and a loaded machine can be slow to
-    # close the menu), it gave the keyboard to no surface afterwards, though
-    # the program asked for it back.
+    # close the menu), it gave the keyboard to no surface until the next key,
+    # though the program asked for it back.
     xdotool keydown Escape
     wait_for said 'xdg_popup@[0-9]+\.destroy' $((popups + 1))
     xdotool keyup Escape

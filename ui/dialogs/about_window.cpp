@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include <QCloseEvent>
 #include <QStringList>
@@ -56,7 +57,8 @@ QString KeyLines(const PlayerKeys& keys) {
         QString text = AboutWindow::tr(line);
         for (std::size_t i = 0; i < kKeyActionCount; ++i) {
             const auto action = static_cast<KeyAction>(i);
-            if (AboutLineOf(action) == line) text = text.arg(KeyName(keys.Of(action), true));
+            // By text: a sanitized build keeps each use of a literal apart.
+            if (std::string_view(AboutLineOf(action)) == line) text = text.arg(KeyName(keys.Of(action), true));
         }
         lines << text;
     }

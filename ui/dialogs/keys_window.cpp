@@ -12,18 +12,9 @@
 namespace vorlek::ui {
 namespace {
 
-bool IsModifier(int key) {
-    switch (key) {
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_Meta:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R: return true;
-        default: return false;
-    }
-}
+// A key that is chosen alone only when it is let go with no other key
+// pressed meanwhile, since it may be held for another.
+bool IsModifier(int key) { return key == Qt::Key_Shift || IsHeldForMenus(static_cast<Qt::Key>(key)); }
 
 // A button's caption shows a key's & as it is, not as an access key.
 QString Plain(const QString& text) { return QString(text).replace('&', "&&"); }

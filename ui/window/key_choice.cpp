@@ -42,17 +42,6 @@ QString Text(const char* context, const char* source, bool shown) {
 // The modifiers that make a key something else than a game's key.
 constexpr Qt::KeyboardModifiers kMenuModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
-bool IsHeldForMenus(Qt::Key key) {
-    switch (key) {
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_Meta:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R: return true;
-        default: return false;
-    }
-}
 
 // The access key of a menu of the menu bar, as the player's language has it.
 QChar AccessKeyOf(const QString& caption) {
@@ -108,6 +97,18 @@ QString ActionName(KeyAction action, bool shown) {
 }
 
 }  // namespace
+
+bool IsHeldForMenus(Qt::Key key) {
+    switch (key) {
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R: return true;
+        default: return false;
+    }
+}
 
 std::string_view WordOf(KeyAction action) {
     return action == KeyAction::Pause ? std::string_view("Pause") : script::NameOf(static_cast<Key>(action));

@@ -43,6 +43,9 @@ struct Refusal {
     const char* caption = nullptr;
 };
 
+// Ctrl, Alt, AltGr, Meta or Super: the keys the menus' keys are held with.
+bool IsHeldForMenus(Qt::Key key);
+
 // None when action may take key. Shift and the keypad are no part of a
 // game's key: the game takes a key whatever Shift does.
 std::optional<Refusal> RefusalOf(const PlayerKeys& keys, KeyAction action, QKeyCombination key);
